@@ -1,0 +1,145 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/audio/MixerState.h"
+
+namespace audio {
+
+namespace {
+
+constexpr int kBlockFrames = 512;
+
+void audioCallback(void*, Uint8* stream, int length) {
+    mixFrames(reinterpret_cast<std::int16_t*>(stream), length / 4);
+}
+
+bool openDevice(MixerState& state, const char* driver) {
+    if (driver) {
+        if (SDL_AudioInit(driver) != 0) return false;
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = audioCallback;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware wants.
+    state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (state.device == 0) {
+        if (driver) SDL_AudioQuit();
+        else SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MixerState& mixerState() {
+    static MixerState state;
+    return state;
+}
+
+MixerLock::MixerLock() {
+    const MixerState& state = mixerState();
+    if (state.backend == Backend::Device && state.device) {
+        locked_ = state.device;
+        SDL_LockAudioDevice(locked_);
+    }
+}
+
+MixerLock::~MixerLock() {
+    if (locked_) SDL_UnlockAudioDevice(locked_);
+}
+
+void openAudio(Backend wanted) {
+    MixerState& state = mixerState();
+    if (state.backend != Backend::None) return;
+    state.left.assign(kBlockFrames, 0.0f);
+    state.right.assign(kBlockFrames, 0.0f);
+    loadSynthesiser();
+    state.backend = Backend::Null;
+    if (wanted == Backend::Device) {
+        if (openDevice(state, nullptr) || openDevice(state, "dummy")) {
+            state.backend = Backend::Device;
+            SDL_PauseAudioDevice(state.device, 0);
+        } else {
+            std::fprintf(stderr, "corvadine: no audio device (%s): the game runs silent\n", SDL_GetError());
+        }
+    }
+}
+
+void closeAudio() {
+    MixerState& state = mixerState();
+    if (state.backend == Backend::None) return;
+    if (state.device) {
+        SDL_CloseAudioDevice(state.device);  // waits for the callback to finish
+        state.device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    state.backend = Backend::None;
+    dropPlayerLocked();
+    state.effect.clear();
+    state.effectFrame = 0;
+    unloadSynthesiser();
+}
+
+Backend activeBackend() { return mixerState().backend; }
+
+void mixFrames(std::int16_t* out, int frames) {
+    MixerState& state = mixerState();
+    while (frames > 0) {
+        const int n = std::min(frames, kBlockFrames);
+        float* left = state.left.data();
+        float* right = state.right.data();
+        if (state.synth) {
+            // The synthesiser runs even between songs, so that its clock and
+            // release tails move on; a stopped song is muted below.
+            fluid_synth_write_float(state.synth, n, left, 0, 1, right, 0, 1);
+            if (state.player) state.pendingStartTick = -1;
+        } else {
+            std::fill(left, left + n, 0.0f);
+            std::fill(right, right + n, 0.0f);
+        }
+        const float from = state.musicOn ? state.appliedMusicGain : 0.0f;
+        const float to = state.musicOn ? state.musicGain : 0.0f;
+        const float step = (to - from) / static_cast<float>(n);
+        std::size_t effectLeft = state.effect.size() / 2 - state.effectFrame;
+        const std::int16_t* effect = state.effect.data() + state.effectFrame * 2;
+        for (int i = 0; i < n; ++i) {
+            const float gain = from + step * static_cast<float>(i + 1);
+            float l = left[i] * gain * 32767.0f;
+            float r = right[i] * gain * 32767.0f;
+            if (effectLeft > 0) {
+                l += effect[0];
+                r += effect[1];
+                effect += 2;
+                --effectLeft;
+                ++state.effectFrame;
+            }
+            out[2 * i] = static_cast<std::int16_t>(std::clamp(std::lrint(l), -32768L, 32767L));
+            out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(std::lrint(r), -32768L, 32767L));
+        }
+        state.appliedMusicGain = to;
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+void renderAudio(std::int16_t* out, int frames) {
+    MixerState& state = mixerState();
+    if (state.backend != Backend::Null) {
+        std::memset(out, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frames));
+        return;
+    }
+    mixFrames(out, frames);
+}
+
+}  // namespace audio
