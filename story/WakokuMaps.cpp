@@ -1,13 +1,694 @@
-// Set-ups and event scripts of this region's maps.
-#include "story/MapScripts.h"
+// The maps of 和国, the closed country in the north: the beach where シェリル
+// and クレイバー fall from the sky (50), the town with its shops, card duels
+// and the card tournament (51), リュウヒ's room where he joins and later asks
+// to become クレイバー's pupil (52), the tavern where the thief master steals
+// もろこし's stone (53) and the graveyard of リュウヒ's family (54).
+#include <cstdio>
 
-int setupMap50(int entering) { return runDefaultSetup(50, entering); }
-void runMapEvents50() { runDefaultEvents(); }
-int setupMap51(int entering) { return runDefaultSetup(51, entering); }
-void runMapEvents51() { runDefaultEvents(); }
-int setupMap52(int entering) { return runDefaultSetup(52, entering); }
-void runMapEvents52() { runDefaultEvents(); }
-int setupMap53(int entering) { return runDefaultSetup(53, entering); }
-void runMapEvents53() { runDefaultEvents(); }
-int setupMap54(int entering) { return runDefaultSetup(54, entering); }
-void runMapEvents54() { runDefaultEvents(); }
+#include "engine/Music.h"
+#include "engine/Sound.h"
+#include "events/EventMusic.h"
+#include "events/FieldMechanisms.h"
+#include "field/Overlays.h"
+#include "gamedata/GameData.h"
+#include "minigames/CardDuelSetup.h"
+#include "minigames/CardDuelState.h"
+#include "story/CardTutorial.h"
+#include "story/MapScripts.h"
+#include "story/MapTable.h"
+#include "story/StoryFlags.h"
+#include "story/StoryState.h"
+#include "story/StoryScriptSupport.h"
+
+using namespace story;
+
+namespace {
+
+// The region's own flags.
+constexpr int kWakokuArrival = 24;  // 0 beach scene due, 1 during the room scene, 2 over
+constexpr int kTavernScene = 25;    // 0 due, 1 over
+constexpr int kGraveyard = 126;     // 0 リュウヒ at the grave, 1 his scene due, 2 over
+
+constexpr const char* kWakokuSong = "【マップ】和国.mid";
+constexpr int kRyuhi = 5;  // unit id
+
+constexpr int kFacePlusX = 0;
+constexpr int kFaceMinusX = 1;
+
+void talkStep(int map, int event) {
+    if (gEventStep == 1) sayStep(map, event, 1, 0);
+    else if (gEventStep >= 2) endEvent();
+}
+
+}  // namespace
+
+// ---- Map 50: the beach ----
+
+int setupMap50(int entering) {
+    if (entering == 1) applyMapArrival(50);
+    const bool over = gStoryFlags[kWakokuArrival] == 2;
+    dress(0, 1, 0, 0, 0);
+    dress(1, 1, 0, 0, 0);
+    chest(2, 42, 1000, 1500);
+    if (over) {
+        removeFigure(3);
+        removeFigure(4);
+        removeFigure(5);
+    } else {
+        dress(3, 0, 1, 0, 4);
+        faceOnEntering(3, kFacePlusX, entering);
+        dress(4, 0, 1, 3, 4);
+        faceOnEntering(4, kFacePlusX, entering);
+        dressFigure(5, 2, 1, 4, 0, kFaceMinusX, entering);
+    }
+    return 0;
+}
+
+namespace {
+
+// The boy watches two people fall out of the sky.
+void runBeachScene() {
+    const int s = gEventStep;
+    switch (s) {
+        case 0: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
+        case 2: case 6: sayStep(50, 6, s, 0); break;
+        case 3: playSoundEffect("Wepon_09.wav"); break;
+        case 4:
+            for (int slot : {3, 4}) {
+                beginMoveBlock(1, slot);
+                addMoves(9, 48);
+                addMoves(0, 32);
+            }
+            pose(3, 4);
+            pose(4, 4);
+            break;
+        case 5:
+            pose(3, 4);
+            pose(4, 4);
+            waitWalk();
+            break;
+        case 7: walk(5, 1, 8); break;
+        case 8: waitWalk(); break;
+        case 9: sayStep(50, 6, s, 10); break;
+        case 10: changeMap(52, 42, 12, kFaceMinusX); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void runMapEvents50() {
+    switch (gFieldEvent) {
+        case 1: case 2: changeMap(51, 12, 21, kFacePlusX); break;
+        case 6:
+            if (gStoryFlags[kWakokuArrival] != 2) runBeachScene();
+            else endEvent();
+            break;
+        case 0:
+        case kTreasureEvent:
+            break;
+        default: endEvent(); break;
+    }
+    ++gEventStep;
+}
+
+// ---- Map 51: the town ----
+
+namespace {
+
+struct Townsperson {
+    int slot, column, row, facing;
+};
+constexpr Townsperson kTownspeople[] = {
+    {10, 44, 8, kFacePlusX}, {15, 44, 8, kFaceMinusX}, {18, 44, 8, kFacePlusX}, {30, 44, 8, kFaceMinusX},
+    {11, 44, 9, kFaceMinusX}, {16, 44, 9, kFacePlusX}, {21, 44, 9, kFaceMinusX}, {12, 40, 8, kFacePlusX},
+    {22, 40, 8, kFaceMinusX}, {13, 40, 7, kFaceMinusX}, {17, 40, 7, kFaceMinusX}, {14, 40, 9, kFacePlusX},
+    {19, 40, 9, kFacePlusX}, {20, 40, 9, kFacePlusX}, {23, 40, 9, kFaceMinusX},
+};
+
+struct ShopCounter {
+    int event;
+    int facing;
+    const char* title;
+    int kind;
+    int goods[20];
+};
+const ShopCounter kShops[3] = {
+    {26, kFaceMinusX, "武具屋－よるみず", 0, {52, 62, 81, 82}},
+    {27, kFacePlusX, "道具屋－ゆたんぽ", 0, {104, 117, 130, 131, 132, 133, 136, 147, 149, 154}},
+    {28, kFacePlusX, "玩具屋－なんだかたるいぜ", 100, {4, 5, 32, 43, 52, 54, 71, 76}},
+};
+
+void runShop(const ShopCounter& shop) {
+    switch (gEventStep) {
+        case 0: gPlayerFacing = static_cast<std::uint8_t>(shop.facing); break;
+        case 1: sayStep(51, shop.event, 1, 0); break;
+        case 2: openShop(shop.title, shop.goods, shop.kind); break;
+        case 3: endEvent(); break;
+        default: break;
+    }
+}
+
+// The townsperson who plays card duels; the result is not his concern.
+void runCardPlayer() {
+    switch (gEventStep) {
+        case 1: sayStep(51, 31, 1, 0); break;
+        case 2:
+            if (minimumHandCost() == kNoHandPossible) {
+                say("51.31.2.few", 0);  // step 3 ends
+            } else {
+                offerChoice("51.31.2", 2);
+                branchOnChoice(3, 4, 0);
+            }
+            break;
+        case 3: case 6: endEvent(); break;
+        case 4: sayStep(51, 31, 4, 0); break;
+        case 5: startCardDuel(kNoExtraCard, 3); break;
+        default: break;
+    }
+}
+
+bool threeTournamentsWon() {
+    const std::uint8_t* f = gStoryFlags;
+    return f[flag::kTournamentWakoku] == 1 && f[flag::kTournamentColerupic] == 1 && f[flag::kTournamentMarksen2] == 1;
+}
+
+// フォーゲル: a word, his lesson again, or a duel with a light deck.
+void runCardBoy() {
+    const int s = gEventStep;
+    switch (s) {
+        case 1:
+            gStoryFlags[flag::kCardBoy] = 2;
+            sayStep(51, 30, 1, 0);
+            return;
+        case 2:
+            offerChoice("51.30.2", 3);
+            branchOnChoice(3, kCardTutorialExplanation, 300);
+            return;
+        case 3: sayStep(51, 30, 3, 0); return;
+        case 4: endEvent(); return;
+        case 300: say(threeTournamentsWon() ? "51.30.300.champion" : "51.30.300", 0); return;
+        case 301:
+            if (minimumHandCost() == kNoHandPossible) sayStep(51, 30, 301, 0);
+            else startCardDuel(kNoExtraCard, 6);
+            return;
+        case 302: endEvent(); return;
+        default: runCardTutorial(); return;
+    }
+}
+
+// ---- The card tournament ----
+
+constexpr int kCostLimit = 6;
+constexpr int kFirstOpponent = 30;
+
+// A duel's check step: a lost duel goes on to the consolation (100 on).
+void checkDuel() {
+    if (gDuelResult == kDuelLost) gEventStep = 99;
+}
+
+// The party's members as the options of the prize card's model.
+void offerModelChoice() {
+    static const char* const kCardNames[6] = {"", "シェリルのカード", "ファルクのカード", "リメルのカード",
+                                              "クレイバーのカード", "龍飛のカード"};
+    const char* names[3] = {"", "", ""};
+    int count = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        const int unit = gParty[slot];
+        if (unit >= 1 && unit <= 5) names[count++] = kCardNames[unit];
+    }
+    if (count == 0) return;  // no one to model: the next step gives the first slot's card
+    setMessagePortrait(1, 0, 0);
+    setMessage("シェリル", names[0], names[1], names[2]);
+    showChoice(count);
+    branchOnChoice(34, 35, 36);
+}
+
+void runTournament() {
+    const int s = gEventStep;
+    const bool won = gStoryFlags[flag::kTournamentWakoku] != 0;
+    // The seven rounds: the announcement, the duel and its check.
+    static const int kRounds[7] = {7, 10, 13, 17, 20, 24, 28};
+    for (int round = 0; round < 7; ++round) {
+        if (s == kRounds[round]) {
+            sayStep(51, 29, s, 0);
+            return;
+        }
+        if (s == kRounds[round] + 1) {
+            startCardDuel(kNoExtraCard, kFirstOpponent + round);
+            return;
+        }
+        if (s == kRounds[round] + 2) {
+            checkDuel();
+            return;
+        }
+    }
+    switch (s) {
+        case 0: gPlayerFacing = kFacePlusX; return;
+        case 1: say(won ? "51.29.1.won" : "51.29.1", 0); return;
+        case 2:
+            if (won) {
+                endEvent();
+            } else {
+                offerChoice("51.29.2", 3);
+                branchOnChoice(104, 3, 200);
+            }
+            return;
+        case 3: sayStep(51, 29, 3, 0); return;
+        case 4: say(minimumHandCost() <= kCostLimit ? "51.29.4" : "51.29.4.few", 0); return;
+        case 5:
+            if (minimumHandCost() > kCostLimit) gEventStep = 103;
+            else fadeTint(0.0f, 0.0f, 0.0f, 1.0f);
+            return;
+        case 6: changeMusic("【カード】前半戦.mid"); return;
+        case 16: changeMusic("【カード】後半戦.mid"); return;
+        case 23: changeMusic("【カード】準決勝.mid"); return;
+        case 27: changeMusic("【カード】決勝.mid"); return;
+        case 31: changeMusic("【イベント】魔硝石回収.mid"); return;
+        case 32: say(gParty[1] == 0 ? "51.29.32.solo" : "51.29.32", 0); return;
+        case 33:
+            if (gParty[1] != 0) offerModelChoice();
+            return;
+        case 34: case 35: case 36:
+            gStoryFlags[flag::kPrizeCardModel] = static_cast<std::uint8_t>(gParty[s - 34]);
+            gEventStep = 39;
+            return;
+        case 40: {
+            playSoundEffect("Takara.wav");
+            const int card = 79 + gStoryFlags[flag::kPrizeCardModel];
+            if (card >= 0 && card < kCardCount) {
+                ++gCardStock[card].count;
+                gCardStock[card].known = 1;
+            }
+            return;
+        }
+        case 41: {
+            char key[24];
+            std::snprintf(key, sizeof key, "51.29.41.%d", gStoryFlags[flag::kPrizeCardModel]);
+            say(key, 0);
+            return;
+        }
+        case 43: case 102: changeMusic(kWakokuSong); return;
+        case 44: case 101: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); return;
+        case 45: sayStep(51, 29, 45, 0); return;
+        case 46:
+            gStoryFlags[flag::kTournamentWakoku] = 1;
+            endEvent();
+            return;
+        case 100: requestMusicStop(); return;
+        case 103: sayStep(51, 29, 103, 0); return;
+        case 104: case 208: endEvent(); return;
+        case 207: sayStep(51, 29, 207, 3); return;
+        default:
+            if (s >= 200 && s <= 206) sayStep(51, 29, s, 0);
+            return;
+    }
+}
+
+}  // namespace
+
+int setupMap51(int entering) {
+    if (entering == 1) applyMapArrival(51);
+    for (int slot = 0; slot <= 9; ++slot) dress(slot, 1, 0, 0, 0);
+    for (const Townsperson& p : kTownspeople) dressFigure(p.slot, 3, 1, p.column, p.row, p.facing, entering);
+    chest(24, 43, 155, 1);
+    for (int slot : {25, 26, 27}) dress(slot, 1, 0, 0, 0);
+    if (gMapObjects[28].present) {
+        gMapObjects[28].kind = 1;  // the tournament desk
+        gMapObjects[28].visible = 0;
+    }
+    dressFigure(29, 3, 1, 52, 0, kFaceMinusX, entering);
+    return 0;
+}
+
+void runMapEvents51() {
+    const std::uint8_t* f = gStoryFlags;
+    const int event = gFieldEvent;
+    switch (event) {
+        case 1: case 2:
+            if (f[flag::kEpisode5] != 0) changeMap(59, 14, 25, kFacePlusX);
+            else talkStep(51, 1);
+            break;
+        case 3: case 4:
+            if (f[kTavernScene] == 1) changeMap(55, 22, 6, kFacePlusX);
+            else talkStep(51, 3);
+            break;
+        case 5: case 6: changeMap(50, 43, 14, kFaceMinusX); break;
+        case 7: case 8: changeMap(54, 14, 17, kFaceMinusX); break;
+        case 9: changeMap(52, 40, 15, kFaceMinusX); break;
+        case 10:
+            if (f[kTavernScene] == 1) {
+                changeMap(53, 22, 24, kFaceMinusX);
+            } else {
+                changeMap(53, 26, 21, kFaceMinusX);
+                gPlayerVisible = 0;  // the tavern scene plays on arrival
+            }
+            break;
+        case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
+            talkStep(51, event);
+            break;
+        case 26: case 27: case 28: runShop(kShops[event - 26]); break;
+        case 29: runTournament(); break;
+        case 30: runCardBoy(); break;
+        case 31: runCardPlayer(); break;
+        case 0:
+        case kTreasureEvent:
+            break;
+        default: endEvent(); break;  // the strollers in the garden have nothing to say
+    }
+    ++gEventStep;
+}
+
+// ---- Map 52: リュウヒ's room ----
+
+int setupMap52(int entering) {
+    if (entering == 1) applyMapArrival(52);
+    const std::uint8_t* f = gStoryFlags;
+    const int arrival = f[kWakokuArrival];
+    const bool departure = f[flag::kEpisode5] == 1;
+    dress(0, 1, 0, 0, 0);
+    for (int slot = 6; slot <= 14; ++slot) dress(slot, 1, 0, 0, 0);
+    if (arrival == 2) dress(1, 1, 0, 0, 0);
+    else dressFigure(1, 0, 1, 0, 4, kFaceMinusX, entering);
+    if (arrival == 1) dressFigure(2, 0, 1, 3, 0, kFaceMinusX, entering);
+    else removeFigure(2);
+    MapObject& ryuhi = gMapObjects[3];
+    if (departure) {
+        dressFigure(3, 0, 1, 4, 0, kFacePlusX, entering);
+    } else if (arrival == 2) {
+        if (ryuhi.present) {
+            ryuhi.kind = 0;
+            ryuhi.visible = 0;
+        }
+    } else {
+        dressFigure(3, 2, 1, 4, 0, kFacePlusX, entering);
+    }
+    if (departure) {
+        dressFigure(4, 2, 1, 0, 0, kFaceMinusX, entering);
+        dressFigure(5, 0, 1, 3, 0, kFacePlusX, entering);
+    } else {
+        for (int slot : {4, 5}) {
+            if (!gMapObjects[slot].present) continue;
+            gMapObjects[slot].kind = 0;
+            gMapObjects[slot].visible = 0;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// A free night on the futon.
+void runBed() {
+    switch (gEventStep) {
+        case 1: say("52.bed.1", 0); break;
+        case 2:
+            offerChoice("52.bed.2", 2);
+            branchOnChoice(3, 4, 0);
+            break;
+        case 3: endEvent(); break;
+        case 4:
+            gMoneyWindow = 0;
+            restAndAdvanceDay();
+            changeMusic("【イベント】宿屋.mid");
+            break;
+        case 5: fadeTint(0.0f, 0.0f, 0.0f, 1.0f); break;
+        case 6: pauseEvent(5); break;
+        case 7: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
+        case 8: changeMusic(kWakokuSong); break;
+        case 9: endEvent(); break;
+        default: break;
+    }
+}
+
+// リュウヒ joins: never below his own level, else the average of the levels
+// of units 1 and 2, whether or not they are in the party.
+void ryuhiJoins() {
+    gParty[2] = kRyuhi;
+    PartyMember& ryuhi = gPartyMembers[kRyuhi];
+    const int average = (gPartyMembers[1].level + gPartyMembers[2].level) / 2;
+    const int level = ryuhi.level > average ? ryuhi.level : average;
+    ryuhi.level = level;
+    ryuhi.experience = 10 * (level - 1) * (level - 1);
+    ryuhi.stones[0] = 0;
+    ryuhi.stones[1] = 0;
+}
+
+// シェリル wakes in the boy's room; リュウヒ gives his name and joins.
+void runRoomScene() {
+    const int s = gEventStep;
+    switch (s) {
+        case 4:
+            beginMoveBlock(1, 1);
+            addMoves(8, 4);
+            addMoves(1, 4);
+            addMoves(0, 4);
+            break;
+        case 5: case 10: waitWalk(); break;
+        case 9:
+            gStoryFlags[kWakokuArrival] = 1;
+            beginMoveBlock(1, 2);
+            addMoves(4, 4);
+            addMoves(1, 20);
+            addMoves(6, 16);
+            break;
+        case 51:
+            ryuhiJoins();
+            restAndAdvanceDay();
+            gMusicLock = 0;
+            break;
+        case 52: showStillPicture(5); break;
+        case 53: waitPictureShown(); break;
+        case 54: pauseEvent(5); break;
+        case 55: waitStillPicture(); break;
+        case 56:
+            changeMap(52, 42, 12, kFaceMinusX);
+            gPlayerVisible = 1;
+            gStoryFlags[kWakokuArrival] = 2;
+            break;
+        default:
+            if (s == 3 || (s >= 6 && s <= 8) || (s >= 11 && s <= 50)) {
+                if (s == 11 || s == 45) face(3, kFaceMinusX);
+                if (s == 26 || s == 49) face(3, kFacePlusX);
+                sayStep(52, 4, s, s == 14 ? 5 : (s == 17 ? 6 : 3));
+            }
+            break;
+    }
+}
+
+// After the mountain: リュウヒ asks クレイバー to take him as his pupil.
+void runDepartureScene() {
+    const int s = gEventStep;
+    switch (s) {
+        case 0: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
+        case 12: walk(3, 1, 4); break;
+        case 13: waitWalk(); break;
+        case 30:
+            restAndAdvanceDay();
+            changeMap(52, 42, 12, kFaceMinusX);
+            gPlayerVisible = 1;
+            gStoryFlags[flag::kEpisode5] = 2;
+            break;
+        default:
+            if ((s >= 1 && s <= 11) || (s >= 14 && s <= 29)) {
+                if (s == 10) face(3, kFaceMinusX);
+                sayStep(52, 5, s, s == 6 ? 4 : (s == 8 ? 1 : 0));
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void runMapEvents52() {
+    const std::uint8_t* f = gStoryFlags;
+    const int event = gFieldEvent;
+    switch (event) {
+        case 1: changeMap(51, 38, 16, kFacePlusX); break;
+        case 2:
+            // シェリル's own bed slot holds her figure until the room scene is over.
+            if (f[kWakokuArrival] == 2) runBed();
+            else endEvent();
+            break;
+        case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: runBed(); break;
+        case 4:
+            if (f[kWakokuArrival] != 2 && f[flag::kEpisode5] != 1) runRoomScene();
+            else endEvent();
+            break;
+        case 5:
+            if (f[flag::kEpisode5] == 1) runDepartureScene();
+            else endEvent();
+            break;
+        case 0:
+        case kTreasureEvent:
+            break;
+        default: endEvent(); break;
+    }
+    ++gEventStep;
+}
+
+// ---- Map 53: the tavern ----
+
+int setupMap53(int entering) {
+    if (entering == 1) applyMapArrival(53);
+    const bool over = gStoryFlags[kTavernScene] == 1;
+    dress(0, 1, 0, 0, 0);
+    dressFigure(1, 3, 1, 40, 9, kFaceMinusX, entering);
+    dressFigure(3, 3, 1, 40, 9, kFaceMinusX, entering);
+    dressFigure(2, 3, 1, 44, 8, kFacePlusX, entering);
+    if (over) {
+        MapObject& sheryl = gMapObjects[4];
+        if (sheryl.present) {
+            sheryl.kind = 0;
+            sheryl.visible = 0;
+        }
+        for (int slot : {5, 6, 7, 8}) removeFigure(slot);
+    } else {
+        dressFigure(4, 2, 1, 0, 0, kFacePlusX, entering);
+        dressFigure(5, 0, 1, 3, 0, kFacePlusX, entering);
+        dressFigure(6, 0, 1, 4, 0, kFacePlusX, entering);
+        dressFigure(7, 0, 1, 48, 0, kFaceMinusX, entering);
+        dressFigure(8, 0, 1, 16, 0, kFacePlusX, entering);
+    }
+    return 0;
+}
+
+namespace {
+
+// もろこし shows off the 黄金石 and the thief master makes off with it.
+void runTavernScene() {
+    const int s = gEventStep;
+    switch (s) {
+        case 7: {
+            for (int slot : {4, 5, 6}) {
+                beginMoveBlock(1, slot);
+                addMoves(6, 12);
+            }
+            gCameraGlide = 25;
+            const float ahead[3] = {3.0f, 0.0f, 0.0f};
+            setCameraTarget(1, ahead);
+            break;
+        }
+        case 8: case 23: case 29: case 41: waitWalk(); break;
+        case 22:
+            walk(8, 6, 40);
+            changeMusic("【テーマ】シーフマスター.mid");
+            break;
+        case 28:
+            beginMoveBlock(1, 8);
+            addMoves(6, 20);
+            addMoves(9, 44);
+            addMoves(0, 8);
+            break;
+        case 40: walk(7, 4, 44); break;
+        case 45:
+            changeMap(53, 26, 21, kFaceMinusX);
+            gStoryFlags[kTavernScene] = 1;
+            gPlayerVisible = 1;
+            break;
+        default:
+            if ((s >= 1 && s <= 6) || (s >= 10 && s <= 21) || (s >= 24 && s <= 27) || (s >= 30 && s <= 39) ||
+                (s >= 42 && s <= 44)) {
+                if (s == 25) face(4, kFaceMinusX);
+                if (s == 26) face(5, kFaceMinusX);
+                if (s == 30) {
+                    face(4, kFacePlusX);
+                    face(5, kFacePlusX);
+                    face(7, kFacePlusX);
+                }
+                if (s == 34) face(7, kFaceMinusX);
+                if (s >= 42) face(48 - s, kFaceMinusX);  // リュウヒ (6), クレイバー (5), シェリル (4) in turn
+                sayStep(53, 5, s, 3);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void runMapEvents53() {
+    const int event = gFieldEvent;
+    switch (event) {
+        case 1: changeMap(51, 23, 33, kFacePlusX); break;
+        case 2: case 3: case 4: talkStep(53, event); break;
+        case 5:
+            if (gStoryFlags[kTavernScene] != 1) runTavernScene();
+            else endEvent();
+            break;
+        case 0:
+        case kTreasureEvent:
+            break;
+        default: endEvent(); break;
+    }
+    ++gEventStep;
+}
+
+// ---- Map 54: the graveyard ----
+
+int setupMap54(int entering) {
+    if (entering == 1) applyMapArrival(54);
+    const std::uint8_t* f = gStoryFlags;
+    dress(0, 1, 0, 0, 0);
+    dress(1, 1, 0, 0, 0);
+    dress(2, 1, 1, 37, 7);
+    // Only on the route through the Ruleno ruins does リュウヒ visit his family.
+    if (f[flag::kRoute] == 2) {
+        const int scene = f[kGraveyard];
+        if (scene == 2) {
+            if (gMapObjects[3].present) {
+                gMapObjects[3].kind = 0;
+                gMapObjects[3].visible = 0;
+            }
+        } else {
+            dressFigure(3, scene == 0 ? 3 : 2, 1, 4, 0, kFacePlusX, entering);
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+void runGraveyardScene() {
+    const int s = gEventStep;
+    switch (s) {
+        case 4:
+            gPlayerFacing = kFacePlusX;
+            sayStep(54, 4, s, 0);
+            break;
+        case 7:
+            playSoundEffect("Takara.wav");
+            ++gItemStock[70].owned;
+            break;
+        case 10:
+            changeMap(54, 16, 6, kFaceMinusX);
+            gStoryFlags[kGraveyard] = 2;
+            break;
+        default:
+            if (s >= 1 && s <= 9) sayStep(54, 4, s, s == 2 ? 0 : 3);
+            break;
+    }
+}
+
+}  // namespace
+
+void runMapEvents54() {
+    const std::uint8_t* f = gStoryFlags;
+    switch (gFieldEvent) {
+        case 1: case 2: changeMap(51, 16, 3, kFacePlusX); break;
+        case 4:
+            if (f[flag::kRoute] == 2 && f[kGraveyard] == 0) {
+                changeMap(54, 15, 6, kFaceMinusX);
+                gStoryFlags[kGraveyard] = 1;
+            } else if (f[flag::kRoute] == 2 && f[kGraveyard] == 1) {
+                runGraveyardScene();
+            } else {
+                endEvent();
+            }
+            break;
+        case 0:
+        case kTreasureEvent:
+            break;
+        default: endEvent(); break;  // the grave
+    }
+    ++gEventStep;
+}
