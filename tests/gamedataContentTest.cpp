@@ -89,7 +89,9 @@ TEST_F(GameContent, EveryTextFieldIsWholeShiftJisInsideItsField) {
 TEST_F(GameContent, NamesTheStoryQuotesAreInPlace) {
     struct Case { int id; const char* name; };
     const Case items[] = {{45, "ライトニクスガン"}, {33, "グラビティックショット"}, {30, "デッドスプラッシュ"},
-                          {57, "銃剣グングニル"}, {68, "火刀遊戯丸"}};
+                          {57, "銃剣グングニル"}, {68, "火刀遊戯丸"},
+                          {16, "ギャラクシーフレア"}, {94, "ギャラクシーガーブ"}, {18, "フレアジャッジメント"},
+                          {60, "セラフィッククァイア"}, {70, "神刀桜乃舞"}};
     for (const Case& c : items) EXPECT_STREQ(gItems[c.id].name, c.name) << c.id;
     EXPECT_STREQ(gCardTable[85].name, "モルコスフィア＝ファーレンス");
     for (int unit = 1; unit <= 5; ++unit) EXPECT_STREQ(gCardTable[79 + unit].name, gUnitBases[unit].name) << unit;
