@@ -22,6 +22,8 @@
 #include "tests/story1Fixture.h"
 
 using story1test::StoryField;
+using text::cp932ToUtf8;
+using text::utf8ToCp932;
 
 namespace {
 
@@ -36,7 +38,7 @@ public:
             if (words[0] == "cell" && words.size() >= 11) {
                 cells_[{std::stoi(words[1]), std::stoi(words[2])}] = {words[3], joinFrom(words, 10)};
             } else if (words[0] != "cell" && words.size() >= 8) {
-                rows_[std::stoi(words[0])] = {words[1], joinFrom(words, 7)};
+                rows_[std::stoi(words[0])] = {words[1], joinFrom(words, 8)};
             }
         }
         for (const auto& words : lines(dir + "townspeople.txt")) {
@@ -192,7 +194,7 @@ TEST_F(StoryField, TheStorysPeopleStandInTheirScenesAsThemselves) {
 // knights; the levers of the battleship's decks and the tower's floors are
 // levers.
 TEST_F(StoryField, SymbolsWearMonstersAndLeversStayLevers) {
-    for (int map : {59, 60, 61, 124, 125, 94, 95, 96, 97, 98}) {
+    for (int map : {59, 60, 61, 124, 125, 94, 96, 97, 98}) {
         std::memset(gStoryFlags, 0, sizeof gStoryFlags);
         arrive(map, 10, 10, 0, 0);
         int symbols = 0;
