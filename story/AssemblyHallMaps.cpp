@@ -1276,7 +1276,7 @@ int setupMap42(int entering) {
     figure(3, before, 47, 0);
     figure(4, before, 3, 0);
     figure(5, before, 5, 1);
-    figure(6, before && storyFlag(flag::kAssemblyHall) >= 3, 11, 1);
+    figure(6, before && storyFlag(flag::kAssemblyHall) >= 3, 58, 1);
     figure(7, before, 13, 0);
     figure(8, before, 27, 0);
     return 0;

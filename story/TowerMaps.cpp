@@ -1001,7 +1001,7 @@ int setupMap91(int entering) {
     trigger(0, flashbackSeen ? 0 : 2);
     if (!flashbackSeen) {
         dressFigure(kSerenFlashback, 0, 1, 6, 0, 0, entering);
-        dressFigure(kDuctnaleFlashback, 0, 1, 11, 0, 0, entering);
+        dressFigure(kDuctnaleFlashback, 0, 1, 58, 0, 0, entering);
     } else {
         removeFigure(kSerenFlashback);
         removeFigure(kDuctnaleFlashback);
@@ -1015,7 +1015,7 @@ int setupMap91(int entering) {
         for (int slot = 4; slot <= 7; ++slot) removeFigure(slot);
     }
     if (flashbackSeen) {
-        dressFigure(kDuctnale, 0, 1, 11, 0, 1, entering);
+        dressFigure(kDuctnale, 0, 1, 58, 0, 1, entering);
         dress(9, 0, 1, 6, 4);  // セレン where she fell
         faceOnEntering(9, 0, entering);
     } else {

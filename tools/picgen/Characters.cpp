@@ -56,6 +56,7 @@ Look lookFrom(const std::vector<std::string>& f, size_t at, bool withKind) {
 struct Tables {
     std::vector<Look> characters = std::vector<Look>(60);
     std::map<std::pair<int, int>, Look> townspeople;
+    std::map<std::pair<int, int>, Look> cells;
     std::map<std::string, Look> extras;
     std::map<int, std::string> columnLook;
     std::map<std::pair<int, int>, std::pair<std::string, int>> cellOverride;
@@ -65,6 +66,12 @@ const Tables& tables() {
     static Tables t = [] {
         Tables r;
         for (const auto& f : readTable("characters.txt")) {
+            if (f[0] == "cell") {
+                if (f.size() < 10) continue;
+                const int id = std::atoi(f[1].c_str()), pose = std::atoi(f[2].c_str());
+                if (id >= 0 && id < 60 && pose >= 0 && pose < 10) r.cells[{id, pose}] = lookFrom(f, 3, true);
+                continue;
+            }
             if (f.size() < 8) continue;
             int id = std::atoi(f[0].c_str());
             if (id >= 0 && id < 60) r.characters[id] = lookFrom(f, 1, true);
@@ -105,6 +112,12 @@ const std::vector<Look>& characterLooks() { return tables().characters; }
 
 const Look* townspersonLook(int row, int pose) {
     const auto& m = tables().townspeople;
+    auto it = m.find({row, pose});
+    return it == m.end() ? nullptr : &it->second;
+}
+
+const Look* cellLook(int row, int pose) {
+    const auto& m = tables().cells;
     auto it = m.find({row, pose});
     return it == m.end() ? nullptr : &it->second;
 }

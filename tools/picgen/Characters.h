@@ -22,6 +22,9 @@ struct Look {
 const std::vector<Look>& characterLooks();
 // The townsperson in (row, pose), or null when that cell is the row's own character.
 const Look* townspersonLook(int row, int pose);
+// The second role a row shows in one pose (characters.txt's "cell" lines),
+// or null when the pose shows the row's own character or a townsperson.
+const Look* cellLook(int row, int pose);
 // Looks by name (portrait-only people such as the grandmother), from portraits.txt.
 const Look* extraLook(const std::string& name);
 // The look and expression shown in portrait cell (column, row).
@@ -41,8 +44,13 @@ void paintSprite(pic::Image& image, int x, int y, const Look& look, int pose);
 // laughing, pained, flustered. The background is painted too.
 void paintPortrait(pic::Image& image, int x, int y, int size, const Look& look, int expression);
 
+// A small child standing: the look painted as a person, shrunk to two
+// thirds and set on the cell's floor.
+void paintChild(pic::Image& image, int x, int y, const Look& look);
+
 // Props: 0 the race obstacle (bottom 24 rows) and 1 the cell bars of row
-// 49, 2 the card the card boy drops (row 52, pose 7).
+// 49, 2 the card the card boy drops (row 52, pose 7), 3 the gate to the
+// other dimension in ルサナ's house (row 59, pose 9).
 void paintPropCell(pic::Image& image, int x, int y, int which);
 
 pic::Rgb parseHex(const std::string& hex);

@@ -127,6 +127,11 @@ void paintHead(PixelPen& p, const Look& l, double hx, double hy, int eyes) {
             p.poly({hx - 2, hy - 10, hx, hy - 15, hx + 2, hy - 10}, gold);
             p.poly({hx + 2, hy - 10, hx + 4, hy - 14, hx + 5, hy - 10}, gold);
             p.rect(hx - 1, hy - 9, 2, 2, pic::rgb(220, 40, 60));
+            if (!l.female) {  // a monarch's full beard, the colour of his hair
+                p.rect(hx - 2, hy + 3, 8, 4, h);
+                p.rect(hx, hy + 7, 5, 2, hd);
+                p.rect(hx + 2, hy + 4, 2, 1, pic::shade(skin, 0.6));
+            }
         }
     }
 }
@@ -384,7 +389,31 @@ void paintDroppedCard(Image& img, int x0, int y0) {
     p.ellipse(16, 32, 2.5, 1.5, pic::rgb(240, 200, 70));
 }
 
+// The gate to the other dimension: a dark oval rimmed in violet light,
+// swirling inward, standing on the floor.
+void paintGate(Image& img, int x0, int y0) {
+    PixelPen p(img, x0, y0);
+    p.ellipse(16, 21, 13, 18, pic::rgb(150, 60, 220));
+    p.ellipse(16, 21, 11, 16, pic::rgb(60, 20, 110));
+    p.ellipse(16, 22, 8, 12, pic::rgb(30, 10, 60));
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * 0.9, r = 3 + i * 0.8;
+        p.rect(16 + std::cos(a) * r * 0.7, 22 + std::sin(a) * r, 2, 1, pic::rgb(200, 140, 255));
+    }
+    p.ellipse(16, 22, 2.5, 3.5, pic::rgb(240, 220, 255));
+    p.rect(4, 37, 24, 2, pic::rgb(110, 50, 170));
+}
+
 }  // namespace
+
+void paintChild(Image& image, int x, int y, const Look& look) {
+    Image full(32, 40);
+    Look l = look;
+    l.kind = "human";
+    paintHuman(full, 0, 0, l, kStand);
+    full.outlineRegion(0, 0, 32, 40, kInk);
+    image.drawResized(full, 0, 0, 32, 40, x + 5, y + 13, 22, 27);
+}
 
 void paintSprite(Image& image, int x, int y, const Look& look, int pose) {
     if (look.kind == "switch") {
@@ -421,7 +450,8 @@ void paintSprite(Image& image, int x, int y, const Look& look, int pose) {
 void paintPropCell(Image& image, int x, int y, int which) {
     if (which == 0) paintObstacle(image, x, y);
     else if (which == 1) paintBars(image, x, y);
-    else paintDroppedCard(image, x, y);
+    else if (which == 2) paintDroppedCard(image, x, y);
+    else paintGate(image, x, y);
     image.outlineRegion(x, y, 32, 40, kInk);
 }
 

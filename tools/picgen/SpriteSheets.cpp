@@ -17,6 +17,11 @@ void paintSheet(pic::Image& img, int sheet) {
                 paintPropCell(img, x, y, pose == 8 ? 0 : 1);
             } else if (character == 52 && pose == 7) {
                 paintPropCell(img, x, y, 2);  // the card boy's dropped card
+            } else if (const Look* c = cellLook(character, pose)) {
+                // A person of a second role stands still; a switch shows its own pose (7 off, 9 on).
+                if (c->kind == "gate") paintPropCell(img, x, y, 3);
+                else if (c->kind == "child") paintChild(img, x, y, *c);
+                else paintSprite(img, x, y, *c, c->kind == "human" ? kStand : pose);
             } else if (const Look* t = townspersonLook(character, pose)) {
                 paintSprite(img, x, y, *t, kStand);
             } else {
