@@ -42,14 +42,14 @@ gameCopy() {
   rm -f "$1/Data.dat" "$1/Game.lock" "$1/Config.lock" "$1"/Save_*.dat
 }
 
-# The id of the game's visible window other than $2 (empty $2: any), once shown.
-visibleWindow() {
-  local pid="$1" other="${2:-}" id
+# The id of the top-level window whose name (_NET_WM_NAME, as xwininfo reads
+# it) starts with $1, once there; the X server is ours, so it is the game's.
+windowNamed() {
+  local id
   for _ in $(seq 1 400); do
-    kill -0 "$pid" 2>/dev/null || return 1
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      [ "$id" != "$other" ] && { echo "$id"; return 0; }
-    done
+    [ -n "$gamePid" ] && ! kill -0 "$gamePid" 2>/dev/null && return 1
+    id="$(xwininfo -root -children 2>/dev/null | awk -v name="\"$1" 'index($0, name) { print $1; exit }')"
+    [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
   done
   return 1
@@ -86,22 +86,14 @@ gameCopy "$work/noData"
 folder="$(cd "$work/noData" && pwd -P)"
 (cd "$work/noData" && exec "$bin/corvadine" 2>"$work/noData.err") &
 gamePid=$!
-# The game's window comes first; the box is the one named Error.
-box=""
-for _ in $(seq 1 200); do
-  box="$(xdotool search --all --onlyvisible --pid "$gamePid" --name '^Error$' 2>/dev/null | head -n1 || true)"
-  [ -n "$box" ] && break
-  kill -0 "$gamePid" 2>/dev/null || { cat "$work/noData.err"; echo "the game ended without its box"; exit 1; }
-  sleep 0.05
-done
-[ -n "$box" ] || { echo "no box named Error"; exit 1; }
+box="$(windowNamed 'Error"')" || { cat "$work/noData.err"; echo "no box named Error"; exit 1; }
 expectBoxText "$box" "ゲームデータ「Data.dat」が見つかりません。\n場所：$folder" noData
 # The same pixels are not some other text: one kanji changed must not pass.
 ! "$bin/boxcheck" "$work/noData.xwd" "ゲームデータ「Data.dat」が見つかりません。\n場面：$folder" >/dev/null ||
   { echo "the comparison passed a wrong text"; exit 1; }
 
 # The game window's legacy name is the title, not UTF-8 read as Latin-1.
-main="$(visibleWindow "$gamePid" "$box")" || { echo "no game window beside the box"; exit 1; }
+main="$(windowNamed 'コルヴァディン')" || { echo "no game window beside the box"; exit 1; }
 xprop -id "$main" WM_NAME | tee "$work/mainName"
 grep -F 'WM_NAME(COMPOUND_TEXT) = "コルヴァディン' "$work/mainName" >/dev/null &&
   grep -F '閉ざされた星晶' "$work/mainName" >/dev/null || { echo "the game window's WM_NAME is wrong"; exit 1; }
@@ -124,7 +116,7 @@ exec {toolfd}>"$work/tool/Config.lock"
 flock -n "$toolfd"
 (cd "$work/tool" && exec "$bin/corvadine" 2>"$work/tool.err" {toolfd}>&-) &
 gamePid=$!
-box="$(visibleWindow "$gamePid")" || { cat "$work/tool.err"; echo "no box for the configuration tool"; exit 1; }
+box="$(windowNamed '警告"')" || { cat "$work/tool.err"; echo "no box for the configuration tool"; exit 1; }
 text="コンフィグの実行中には起動できません。"
 expectBoxText "$box" "$text" tool
 xprop -id "$box" WM_NAME | tee "$work/boxName"
