@@ -1,6 +1,8 @@
 #include "platform/MessageBoxPicture.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/FontRenderer.h"
@@ -103,6 +105,57 @@ std::vector<std::size_t> characterStarts(const std::string& s) {
     return b;
 }
 
+bool isOneOf(const std::string& character, std::initializer_list<const char*> set) {
+    for (const char* c : set)
+        if (character == c) return true;
+    return false;
+}
+
+// Where a box line may end before the character at starts[k]: after a space
+// or a slash (a folder's path breaks between its parts), or next to
+// Japanese; never before closing punctuation nor after an opening bracket.
+bool mayBreakBefore(const std::string& s, const std::vector<std::size_t>& starts, std::size_t k) {
+    const std::string before = s.substr(starts[k - 1], starts[k] - starts[k - 1]);
+    const std::string after = s.substr(starts[k], starts[k + 1] - starts[k]);
+    if (isOneOf(after, {"。", "、", "」", "』", "）", "，", "．", "！", "？", "ー", "…", "：", ")", ",", ".", ":", " "}))
+        return false;
+    if (isOneOf(before, {"「", "『", "（", "("})) return false;
+    if (before == " " || before == "/") return true;
+    return before.size() == 2 || after.size() == 2;
+}
+
+// One line of the text cut into lines no wider than `width`: each as long as
+// fits, ending at the last break in its second half, else where it fills.
+std::vector<std::string> wrapLine(std::string rest, int width, const std::function<int(const std::string&)>& measure) {
+    std::vector<std::string> lines;
+    while (measure(rest) > width) {
+        const std::vector<std::size_t> starts = characterStarts(rest);
+        if (starts.size() <= 2) break;  // one character wider than the box stays whole
+        // The most whole characters that fit, at least one.
+        std::size_t lo = 1, hi = starts.size() - 1;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (measure(rest.substr(0, starts[mid])) <= width) lo = mid;
+            else hi = mid - 1;
+        }
+        lo = std::min(lo, starts.size() - 2);  // a character is left for the next line
+        std::size_t cut = lo;
+        for (std::size_t k = lo; k > lo / 2 && k >= 1; --k)
+            if (mayBreakBefore(rest, starts, k)) {
+                cut = k;
+                break;
+            }
+        std::string head = rest.substr(0, starts[cut]);
+        while (!head.empty() && head.back() == ' ') head.pop_back();
+        std::size_t next = starts[cut];
+        while (next < rest.size() && rest[next] == ' ') ++next;
+        lines.push_back(std::move(head));
+        rest.erase(0, next);
+    }
+    if (!rest.empty() || lines.empty()) lines.push_back(std::move(rest));
+    return lines;
+}
+
 }  // namespace
 
 gfx::FontDesc boxFont() { return gfx::FontDesc{16, 0, 400, false, "ＭＳ Ｐゴシック"}; }
@@ -115,8 +168,23 @@ Layout layOut(const std::string& textCp932, int maxTextWidth, int maxTextHeight)
     layout.lineHeight = fontrender::cellHeight(*faces.face) + kLineGap;
     const auto measure = [&faces](const std::string& cp932) { return measureLine(faces, cp932); };
     const int wrapWidth = std::max(maxTextWidth, 64);
-    fontlayout::Layout text =
-        fontlayout::layoutText(textCp932, wrapWidth, 0, gfx::kDtLeft | gfx::kDtWordBreak, layout.lineHeight, measure);
+    fontlayout::Layout text;
+    std::size_t from = 0;
+    while (from <= textCp932.size()) {
+        // "\n" (after an optional "\r") ends a line; a second byte is never one.
+        std::size_t end = from;
+        while (end < textCp932.size() && textCp932[end] != '\n')
+            end += static_cast<std::size_t>(
+                fontlayout::characterLength(textCp932.data() + end, static_cast<int>(textCp932.size() - end)));
+        std::string logical = textCp932.substr(from, end - from);
+        if (!logical.empty() && logical.back() == '\r') logical.pop_back();
+        for (std::string& l : wrapLine(std::move(logical), wrapWidth, measure)) {
+            const int y = static_cast<int>(text.lines.size()) * layout.lineHeight;
+            const int w = measure(l);
+            text.lines.push_back(fontlayout::PlacedLine{std::move(l), 0, y, w});
+        }
+        from = end + 1;
+    }
 
     // A text taller than the screen keeps its first lines and says it goes on.
     const std::size_t maxLines = static_cast<std::size_t>(std::max(maxTextHeight / layout.lineHeight, 1));

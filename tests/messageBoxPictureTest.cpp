@@ -71,6 +71,22 @@ TEST(MessageBoxPicture, ALongFolderWrapsAndAShortTextKeepsOneLine) {
     for (const fontlayout::PlacedLine& l : narrow.lines) EXPECT_LE(l.width, 120);
 }
 
+TEST(MessageBoxPicture, APathBreaksAfterASlashAndNoLineStartsWithClosingPunctuation) {
+    const msgbox::Layout path = msgbox::layOut(
+        "場所：/home/player/games/an-unusually-deep-folder-name/with/many/parts/and-some-more-to-make-it-long/"
+        "and-longer-still/data");
+    ASSERT_GE(path.lines.size(), 2u);
+    for (std::size_t i = 0; i + 1 < path.lines.size(); ++i) EXPECT_EQ(path.lines[i].text.back(), '/');
+    // Japanese wraps between characters, but not before "。" or "」".
+    std::string japanese;
+    for (int i = 0; i < 12; ++i) japanese += "「データ」が見つかりません。";
+    for (const fontlayout::PlacedLine& l : msgbox::layOut(japanese, 200).lines) {
+        EXPECT_NE(l.text.substr(0, 2), "。");
+        EXPECT_NE(l.text.substr(0, 2), "」");
+        EXPECT_NE(l.text.substr(l.text.size() - 2), "「");
+    }
+}
+
 TEST(MessageBoxPicture, ATextTallerThanTheScreenEndsWithAnEllipsis) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "行\n";

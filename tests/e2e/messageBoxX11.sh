@@ -37,7 +37,7 @@ export SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # A game folder of links, less Data.dat and the locks.
 gameCopy() {
-  mkdir "$1"
+  mkdir -p "$1"
   for entry in "$game"/*; do ln -s "$entry" "$1/"; done
   rm -f "$1/Data.dat" "$1/Game.lock" "$1/Config.lock" "$1"/Save_*.dat
 }
@@ -81,10 +81,12 @@ expectBoxText() {
   return 1
 }
 
-# 1. No Data.dat: the game window opens, then the box over it.
-gameCopy "$work/noData"
-folder="$(cd "$work/noData" && pwd -P)"
-(cd "$work/noData" && exec "$bin/corvadine" 2>"$work/noData.err") &
+# 1. No Data.dat: the game window opens, then the box over it. The folder's
+# name is long enough to wrap.
+noData="$work/a-folder-whose-name-is-long-enough/to-make-the-path-wrap-in-the-box/noData"
+gameCopy "$noData"
+folder="$(cd "$noData" && pwd -P)"
+(cd "$noData" && exec "$bin/corvadine" 2>"$work/noData.err") &
 gamePid=$!
 box="$(windowNamed 'Error"')" || { cat "$work/noData.err"; echo "no box named Error"; exit 1; }
 expectBoxText "$box" "ゲームデータ「Data.dat」が見つかりません。\n場所：$folder" noData
