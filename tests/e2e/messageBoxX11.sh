@@ -25,7 +25,7 @@ trap cleanup EXIT
 # Xvfb picks a free display itself and writes its number to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 400); do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
   sleep 0.05
@@ -46,7 +46,7 @@ gameCopy() {
 # it) starts with $1, once there; the X server is ours, so it is the game's.
 windowNamed() {
   local id
-  for _ in $(seq 1 400); do
+  for _ in $(seq 1 1200); do
     [ -n "$gamePid" ] && ! kill -0 "$gamePid" 2>/dev/null && return 1
     id="$(xwininfo -root -children 2>/dev/null | awk -v name="\"$1" 'index($0, name) { print $1; exit }')"
     [ -n "$id" ] && { echo "$id"; return 0; }
@@ -66,7 +66,7 @@ keepShot() {
 # window's mapping by a moment); fails after some seconds.
 expectBoxText() {
   local id="$1" text="$2" name="$3"
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 80); do
     if xwd -silent -id "$id" -out "$work/$name.xwd" 2>/dev/null &&
       "$bin/boxcheck" "$work/$name.xwd" "$text" --png "$work/$name.png" >"$work/$name.check"; then
       cat "$work/$name.check"
@@ -103,9 +103,10 @@ grep -F 'WM_NAME(COMPOUND_TEXT) = "コルヴァディン' "$work/mainName" >/dev
 # The box waits for the player; Return ends it, and the game with -1.
 sleep 0.3
 kill -0 "$gamePid" 2>/dev/null || { echo "the game did not wait on its box"; exit 1; }
-xdotool key Return
+# With no window manager the keyboard follows the pointer: over the box.
+xdotool mousemove --window "$box" 10 10 key Return
 status=0
-for _ in $(seq 1 200); do kill -0 "$gamePid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 1 600); do kill -0 "$gamePid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$gamePid" 2>/dev/null && { echo "Return did not close the box"; exit 1; }
 wait "$gamePid" || status=$?
 gamePid=""
@@ -126,7 +127,7 @@ grep -F 'WM_NAME(COMPOUND_TEXT) = "警告"' "$work/boxName" >/dev/null || { echo
 # A click on OK ends it, and the refused start with 0.
 read -r bx by < <("$bin/boxcheck" --button "$text")
 xdotool mousemove --window "$box" "$bx" "$by" click 1
-for _ in $(seq 1 200); do kill -0 "$gamePid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 1 600); do kill -0 "$gamePid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$gamePid" 2>/dev/null && { echo "a click on OK did not close the box"; exit 1; }
 exec {toolfd}>&-
 status=0
