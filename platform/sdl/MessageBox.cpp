@@ -74,16 +74,25 @@ void runBox(SDL_Window* box, const Layout& layout, Leftovers& leftovers) {
             leftovers.quit = true;
             return;
         }
-        if (id != boxId && !(id == 0 && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP))) {
-            if (id != 0) leftovers.events.push_back(e);
+        // Keys close the box whichever window has the keyboard: a window
+        // manager may leave it with the game's, which waits on the box. A
+        // key already held when the box came up repeats: only a new press
+        // counts. Other presses are the box's; every release goes on to the
+        // game, so its key table never keeps a key held that came up meanwhile.
+        if (e.type == SDL_KEYDOWN) {
+            if (e.key.repeat == 0 && closesTheBox(e.key.keysym.sym)) return;
+            continue;
+        }
+        if (e.type == SDL_KEYUP) {
+            leftovers.events.push_back(e);
+            continue;
+        }
+        if (id != boxId) {  // the game window's, or no window's (a controller's arrival)
+            leftovers.events.push_back(e);
             continue;
         }
         bool redraw = false;
         switch (e.type) {
-        case SDL_KEYDOWN:
-            // A key already held when the box came up repeats: only a new press counts.
-            if (e.key.repeat == 0 && closesTheBox(e.key.keysym.sym)) return;
-            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && layout.button.contains(e.button.x, e.button.y)) {
                 pressed = true;
@@ -140,8 +149,14 @@ bool showWindow(const std::string& textCp932, const std::string& captionCp932) {
         if (box != nullptr && SDL_GetWindowSurface(box) != nullptr) {
             window::setLegacyWindowName(box, captionCp932);
             // Over the game's window, as a box that belongs to it.
-            if (SDL_Window* game = window::sdlWindow(); game != nullptr && !window::openedHidden())
-                SDL_SetWindowModalFor(box, game);
+            SDL_Window* const game = window::openedHidden() ? nullptr : window::sdlWindow();
+            if (game != nullptr) SDL_SetWindowModalFor(box, game);
+            // SDL takes a second's fifth to notice a focus change: the focus
+            // handed back after a box just closed counts as the game's.
+            static Uint32 focusReturnedAt = 0;
+            const bool focusJustReturned = focusReturnedAt != 0 && SDL_GetTicks() - focusReturnedAt < 1000;
+            const bool gameHadFocus =
+                game != nullptr && ((SDL_GetWindowFlags(game) & SDL_WINDOW_INPUT_FOCUS) != 0 || focusJustReturned);
             // The game hides the mouse in all its windows; the box needs it.
             const int cursor = SDL_ShowCursor(SDL_QUERY);
             SDL_ShowCursor(SDL_ENABLE);
@@ -152,8 +167,16 @@ bool showWindow(const std::string& textCp932, const std::string& captionCp932) {
             const Uint32 boxId = SDL_GetWindowID(box);
             SDL_DestroyWindow(box);
             SDL_ShowCursor(cursor);
-            // The box's last events (its key's release, its focus leaving) are
-            // not the game's; the game window's are handed back in order.
+            // The keyboard goes back to the game. A window manager would do
+            // it; without one (SDL then gives a shown window the focus itself)
+            // nothing would, and the game would stay inactive.
+            if (gameHadFocus) {
+                SDL_SetWindowInputFocus(game);
+                focusReturnedAt = SDL_GetTicks();
+            }
+            // The box's last events (its focus leaving, its closing) are not
+            // the game's; the game window's and the keys' releases are handed
+            // back in order.
             SDL_PumpEvents();
             Uint32 id = boxId;
             SDL_FilterEvents(dropEventsOf, &id);
