@@ -47,8 +47,10 @@ bool takeEvent(Event& event);
 // Ends the main loop at its next pass with this exit code.
 void postQuit(int exitCode);
 
-// A box with an OK button and no owner (Shift-JIS text and caption); the
-// same line goes to stderr. Headless runs write only the stderr line.
+// A box with an OK button (Shift-JIS text and caption), drawn in the game's
+// own face in a window of its own (platform/sdl/MessageBox.h), over the game
+// window when there is one; returns when the player closes it. The same line
+// goes to stderr. Headless runs write only the stderr line.
 void showMessageBox(const char* textCp932, const char* captionCp932);
 // Tests: every box is handed to the observer (the Shift-JIS bytes as given)
 // instead of being shown. An empty function restores the real boxes.

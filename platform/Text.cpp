@@ -51,4 +51,57 @@ std::string utf8ToCp932(const std::string& utf8) {
     return convert("CP932", "UTF-8", utf8.data(), utf8.size(), "?");
 }
 
+std::string cp932ToCompoundText(const std::string& cp932) {
+    // Compound text starts with ASCII in GL and the Latin-1 upper half in
+    // GR; GR is switched with ESC $ ) B (JIS X 0208, 94x94) and ESC ) I
+    // (JIS X 0201 katakana, 94), and a string may end in any state.
+    static const char kKanjiInGr[] = "\x1B$)B";
+    static const char kKanaInGr[] = "\x1B)I";
+    enum class Gr { Latin1, Kanji, Kana };
+    Gr gr = Gr::Latin1;
+    std::string out;
+    for (std::size_t i = 0; i < cp932.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(cp932[i]);
+        if (c < 0x80) {
+            // Compound text allows only tab and newline among the controls.
+            out.push_back(c >= 0x20 || c == '\t' || c == '\n' ? static_cast<char>(c) : '?');
+            continue;
+        }
+        if (c >= 0xA1 && c <= 0xDF) {
+            if (gr != Gr::Kana) out += kKanaInGr;
+            gr = Gr::Kana;
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (!lead || i + 1 >= cp932.size()) {
+            out.push_back('?');
+            continue;
+        }
+        const unsigned char t = static_cast<unsigned char>(cp932[++i]);
+        if (t < 0x40 || t == 0x7F || t > 0xFC) {
+            out.push_back('?');
+            continue;
+        }
+        // Shift-JIS to the JIS row and cell: two rows to a lead byte.
+        int row = 2 * ((c <= 0x9F ? c - 0x81 : c - 0xC1)) + 1;
+        int cell = t - (t >= 0x80 ? 0x41 : 0x40) + 1;
+        if (cell > 94) {
+            ++row;
+            cell -= 94;
+        }
+        // Rows 9 to 15 and past 84 are empty in JIS X 0208: the code page
+        // puts its own extensions there, which compound text cannot name.
+        if (row < 1 || (row >= 9 && row <= 15) || row > 84) {
+            out.push_back('?');
+            continue;
+        }
+        if (gr != Gr::Kanji) out += kKanjiInGr;
+        gr = Gr::Kanji;
+        out.push_back(static_cast<char>(0x80 | (row + 0x20)));
+        out.push_back(static_cast<char>(0x80 | (cell + 0x20)));
+    }
+    return out;
+}
+
 }  // namespace text

@@ -11,5 +11,10 @@ namespace text {
 std::string cp932ToUtf8(const char* cp932, int length = -1);
 // UTF-8 to Shift-JIS bytes; characters without a CP932 form become '?'.
 std::string utf8ToCp932(const std::string& utf8);
+// Shift-JIS bytes as X11 COMPOUND_TEXT (ISO 2022: ASCII in GL, JIS X 0208
+// or the half-width katakana of JIS X 0201 in GR), the encoding the legacy
+// window-name property carries. Characters outside JIS X 0208 (the NEC and
+// IBM extensions, user-defined codes) and stray bytes become '?'.
+std::string cp932ToCompoundText(const std::string& cp932);
 
 }  // namespace text

@@ -11,6 +11,8 @@ packages=(
   fonts-rocknroll fonts-aoyagi-kouzan-t fonts-liberation fonts-dejavu-extra fonts-urw-base35
   libgtest-dev libgmock-dev
   xvfb xauth
+  # The warning box's check on a real X server: dumps, keys and clicks, properties.
+  x11-apps xdotool x11-utils
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "platform/Gfx.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "platform/sdl/WindowName.h"
 
 namespace window {
 namespace {
@@ -53,6 +54,7 @@ bool openWindow(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    setLegacyWindowName(gWindow, options.titleCp932);
     gCore = true;
     gContext = makeContext(gWindow, true);
     if (gContext == nullptr) {
@@ -102,6 +104,7 @@ void setWindowTitle(const std::string& titleCp932) {
     if (gWindow == nullptr) return;
     const std::string title = text::cp932ToUtf8(titleCp932.c_str(), static_cast<int>(titleCp932.size()));
     SDL_SetWindowTitle(gWindow, title.c_str());
+    setLegacyWindowName(gWindow, titleCp932);
 }
 
 SDL_Window* sdlWindow() { return gWindow; }

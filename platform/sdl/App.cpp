@@ -8,6 +8,7 @@
 
 #include "platform/InputDevices.h"
 #include "platform/Text.h"
+#include "platform/sdl/MessageBox.h"
 
 namespace devices {
 // platform/sdl/InputDevices.cpp: the key a scancode stands for, or Count.
@@ -147,6 +148,11 @@ void showMessageBox(const char* textCp932, const char* captionCp932) {
     const std::string captionUtf8 = text::cp932ToUtf8(captionCp932);
     std::fprintf(stderr, "corvadine: [%s] %s\n", captionUtf8.c_str(), textUtf8.c_str());
     if (isHeadless()) return;
+    // Our own box writes with the game's Japanese face: SDL's draws with the
+    // X server's core fonts, which on most desktops have no Japanese.
+    if (msgbox::showWindow(textCp932 != nullptr ? textCp932 : "", captionCp932 != nullptr ? captionCp932 : "")) return;
+    // Without the face or a window surface SDL's box still waits for the
+    // player, whatever it can draw.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8.c_str(), textUtf8.c_str(), nullptr);
 }
 
