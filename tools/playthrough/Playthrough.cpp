@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "battle/BattleRecords.h"
+#include "battle/KeyPressGame.h"
 #include "engine/Input.h"
 #include "programs/Playtest.h"
 #include "engine/Scene.h"
@@ -601,6 +602,9 @@ unsigned chooseKeys(long frame) {
         std::printf("  frame %ld scene %d map %d event %d step %d row %.2f col %.2f y %.2f keys %u goal %d\n", frame, gScene,
                     gCurrentMap, gFieldEvent, gEventStep, playerRow(), playerColumn(), gPlayerPos[1], keys, gRun.goal);
         if (gScene == 100) {
+            if (gKeyGameShown == 1)
+                std::printf("    key game mode %d timer %d ms %d hits %d last %d\n", gKeyPressMode, gKeyPressGame.timerRunning,
+                            gKeyPressGame.elapsedMs, gHitCount, gKeyPressGame.lastInputCode);
             std::printf("    battle phase %d party hp %d %d %d enemy hp", gBattleAction.phase, gPartyMembers[gParty[0]].hp,
                         gPartyMembers[gParty[1]].hp, gPartyMembers[gParty[2]].hp);
             for (int slot = 0; slot < kEnemySlotCount; ++slot)
@@ -728,6 +732,22 @@ int main(int argc, char** argv) {
     if (!loadRoute(goalsPath, route, gRoute, &error)) {
         std::fprintf(stderr, "playthrough: %s\n", error.c_str());
         return 2;
+    }
+    // The game runs in its work folder: the paths of the saves are made
+    // absolute before it starts.
+    if (!gKeepSavesDir.empty()) {
+        char* keep = realpath(gKeepSavesDir.c_str(), nullptr);
+        char* work = realpath(gWorkdir.c_str(), nullptr);
+        if (keep == nullptr || work == nullptr) {
+            std::fprintf(stderr, "playthrough: no folder %s\n", keep == nullptr ? gKeepSavesDir.c_str() : gWorkdir.c_str());
+            std::free(keep);
+            std::free(work);
+            return 2;
+        }
+        gKeepSavesDir = keep;
+        gWorkdir = work;
+        std::free(keep);
+        std::free(work);
     }
     if (gBossGroup >= 0 && !startAtBossSave(gBossGroup, &error)) {
         std::fprintf(stderr, "playthrough: %s\n", error.c_str());

@@ -220,6 +220,7 @@ struct HumanGame {
     int lastElapsed = 0;
     bool markDrawn = false;
     bool pressed = false;  // the timed press of this run is done
+    bool due = false;      // the mark has come
     int notePlan[kKeyPressSlots] = {};  // note lane: pixels the note is pressed at, -1 let pass, 0 not drawn
     int lastNote[kKeyPressSlots] = {};
 };
@@ -228,25 +229,28 @@ HumanGame gHuman;
 // A press when the pace allows it, then the pause before the next one:
 // `gapLow` to `gapHigh` frames.
 int pacedPress(int code, int gapLow, int gapHigh) {
-    if (gHuman.frame < gHuman.nextPressAt || gKeyPressGame.lastInputCode != 0) return 0;
-    gHuman.nextPressAt = gHuman.frame + gapLow + humanDraw(gapHigh - gapLow + 1);
+    if (gHuman.frame < gHuman.nextPressAt) return 0;
+    // At least a frame let go between two presses, so that each counts.
+    gHuman.nextPressAt = gHuman.frame + std::max(2, gapLow + humanDraw(gapHigh - gapLow + 1));
     return code;
 }
 
 int humanKeyPressCode() {
     const KeyPressGameState& g = gKeyPressGame;
     HumanGame& h = gHuman;
-    if (g.started == 0 || h.mode != gKeyPressMode) {
+    // The aim game's two modes (a shot, then aiming on) are one game.
+    const int mode = gKeyPressMode == kKeyPressAimGoOn ? kKeyPressAimStart : gKeyPressMode;
+    if (g.started == 0 || h.mode != mode) {
         h = HumanGame{};
-        h.mode = gKeyPressMode;
+        h.mode = mode;
         h.nextPressAt = 8 + humanDraw(8);  // a moment to see which game it is
     }
     ++h.frame;
     const int any = kInputDecide;
     switch (gKeyPressMode) {
-        case kKeyPressMash: return pacedPress(g.keys[0], 6, 8);
+        case kKeyPressMash: return pacedPress(g.keys[0], 6, 8);  // ten a second at most
         case kKeyPressNoteLane: {
-            if (g.timerRunning == 0) return pacedPress(any, 0, 0);
+            if (g.timerRunning == 0) return pacedPress(any, 2, 2);
             // Each note gets its own aim when it appears: the middle of the
             // window give or take four frames of its travel, or no press.
             constexpr int kMiddle = (kNoteWindowFirst + kNoteWindowLast) / 2;
@@ -280,7 +284,7 @@ int humanKeyPressCode() {
             return g.timerRunning == 0 ? pacedPress(any, 10, 16) : pacedPress(g.keys[place], 6, 10);
         }
         case kKeyPressHoldRelease: {
-            if (g.timerRunning == 0) return pacedPress(g.keys[0], 0, 0);
+            if (g.timerRunning == 0) return pacedPress(g.keys[0], 2, 2);
             if (!h.markDrawn) {
                 // The gauge's good span is 1800-2000 ms: aimed at its middle.
                 const int error = humanMisses() ? humanDraw(25) - 12 : humanErrorFrames();
@@ -306,7 +310,12 @@ int humanKeyPressCode() {
             const int next = (e + static_cast<int>(kFrameMs)) % cycle;
             const bool crosses = e <= next ? (e < h.markMs && h.markMs <= next) : (h.markMs > e || h.markMs <= next);
             h.lastElapsed = e;
-            return !h.pressed && crosses && (h.pressed = true) ? any : 0;
+            // A mark that comes while the start press is still down is met
+            // as soon as the key has been let go.
+            h.due = h.due || crosses;
+            if (h.pressed || !h.due || h.frame < h.nextPressAt) return 0;
+            h.pressed = true;
+            return any;
         }
         default: return pacedPress(any, 8, 12);
     }
@@ -499,9 +508,11 @@ constexpr int kLabelEscape = 4;
 constexpr int kLabelBodyguardWithdraw = 6;
 
 // The called bodyguard's turns: the enemies' HP at the start of each. A
-// bodyguard fights alone while the line waits; when his last three actions
+// bodyguard fights alone while the line waits; when his last eight actions
 // took less than a tenth of the enemies' HP (a boss that heals his side as
 // fast as he hurts it) he is withdrawn, and not called again in the battle.
+// Fewer would judge him by the strengthening and healing he starts with.
+constexpr size_t kSoloTurnsJudged = 8;
 std::vector<long> gSoloTurnEnemyHp;
 bool gBodyguardBenched = false;
 bool gWasInCommand = false;
@@ -515,7 +526,7 @@ long enemiesHp() {
 
 bool bodyguardMakesNoWay() {
     const size_t n = gSoloTurnEnemyHp.size();
-    return n >= 4 && gSoloTurnEnemyHp[n - 1] * 10 >= gSoloTurnEnemyHp[n - 4] * 9;
+    return n > kSoloTurnsJudged && gSoloTurnEnemyHp[n - 1] * 10 >= gSoloTurnEnemyHp[n - 1 - kSoloTurnsJudged] * 9;
 }
 
 }  // namespace
