@@ -300,18 +300,22 @@ int humanKeyPressCode() {
             const int cycle = gKeyPressMode == kKeyPressMarkerHeight ? 600 : gKeyPressMode == kKeyPressMarkerAcross ? 800 : 1600;
             const int stopAt = gKeyPressMode == kKeyPressMarkerHeight ? cycle * 5 / 6 : cycle - 40;
             if (!h.markDrawn) {
-                h.markMs = humanMisses() ? humanDraw(cycle) : stopAt - 10 + static_cast<int>(humanErrorFrames() * kFrameMs);
+                // The press is seen a frame after the marker passed the
+                // mark, and acts on the frame after that: the mark is that
+                // much before the stop aimed at (10 ms before stopAt).
+                h.markMs = humanMisses() ? humanDraw(cycle)
+                                         : stopAt - 10 - static_cast<int>(1.5 * kFrameMs) +
+                                               static_cast<int>(humanErrorFrames() * kFrameMs);
                 h.markMs = (h.markMs % cycle + cycle) % cycle;
                 h.markDrawn = true;
                 h.lastElapsed = g.elapsedMs % cycle;
             }
-            // Pressed on the frame whose move carries the marker past the mark.
+            // Pressed once the marker has been seen past the mark (its
+            // steps of 16 or 17 ms may step over any one reading).
             const int e = g.elapsedMs % cycle;
-            const int next = (e + static_cast<int>(kFrameMs)) % cycle;
-            const bool crosses = e <= next ? (e < h.markMs && h.markMs <= next) : (h.markMs > e || h.markMs <= next);
+            const int last = h.lastElapsed;
+            const bool crosses = last <= e ? (last < h.markMs && h.markMs <= e) : (h.markMs > last || h.markMs <= e);
             h.lastElapsed = e;
-            // A mark that comes while the start press is still down is met
-            // as soon as the key has been let go.
             h.due = h.due || crosses;
             if (h.pressed || !h.due || h.frame < h.nextPressAt) return 0;
             h.pressed = true;
