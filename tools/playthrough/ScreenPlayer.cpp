@@ -512,11 +512,12 @@ constexpr int kLabelEscape = 4;
 constexpr int kLabelBodyguardWithdraw = 6;
 
 // The called bodyguard's turns: the enemies' HP at the start of each. A
-// bodyguard fights alone while the line waits; when his last eight actions
-// took less than a tenth of the enemies' HP (a boss that heals his side as
-// fast as he hurts it) he is withdrawn, and not called again in the battle.
-// Fewer would judge him by the strengthening and healing he starts with.
-constexpr size_t kSoloTurnsJudged = 8;
+// bodyguard fights alone while the line waits; when his last sixteen
+// actions took less than a tenth of the enemies' HP (a boss that heals his
+// side as fast as he hurts it) he is withdrawn, and not called again in the
+// battle. He strengthens and heals himself between his strong strikes, so
+// a shorter stretch would withdraw him while he is winning.
+constexpr size_t kSoloTurnsJudged = 16;
 std::vector<long> gSoloTurnEnemyHp;
 bool gBodyguardBenched = false;
 bool gWasInCommand = false;
