@@ -191,7 +191,6 @@ int practisedKeyPressCode() {
     }
 }
 
-
 // Human hands: the key-press games as a person plays them, from a draw of
 // its own seeded from the run's clock (the game's own draw is untouched, so
 // a run still replays from its keys). A person mashes at most ten presses a
@@ -327,9 +326,6 @@ int humanKeyPressCode() {
 
 int keyPressCode() { return gHumanHands ? humanKeyPressCode() : practisedKeyPressCode(); }
 
-// The enemy a player strikes: the weakest standing one, so that fewer are
-// left to hit back; a boss that has split into copies of himself is told
-// from his copies by his name, and struck first.
 bool gBossFirst = false;
 
 // The standing enemy of the most HP at full, -1 none.
@@ -343,6 +339,10 @@ int biggestEnemy() {
     return best;
 }
 
+// The enemy a player strikes: the weakest standing one, so that fewer are
+// left to hit back; a boss that has split into copies of himself is told
+// from his copies by his name, and struck first. With --boss-first, the
+// one of the most HP at full.
 int preferredEnemy() {
     if (gBossFirst) return biggestEnemy();
     int best = -1;
