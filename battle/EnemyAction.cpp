@@ -1,5 +1,7 @@
 #include "battle/EnemyActionPatterns.h"
 
+#include <algorithm>
+
 #include "battle/BattleRecords.h"
 #include "battle/BattleServices.h"
 #include "engine/Random.h"
@@ -73,8 +75,14 @@ void chooseEnemyAction() {
                 gStoryFlags[kFlagCloneBossStage] = static_cast<std::uint8_t>(decision.newCloneBossStage);
             }
             if (decision.copyHp) {
-                gEnemyBattlers[1].hp = gEnemyBattlers[slot].hp;
-                gEnemyBattlers[2].hp = gEnemyBattlers[slot].hp;
+                // The copy reaches only enemies still standing (an empty or
+                // fallen slot stays down), and no enemy is healed past its own
+                // maximum: the boss's HP can be far above its partners'.
+                for (int k = 1; k <= 2; ++k) {
+                    EnemyBattler& other = gEnemyBattlers[k];
+                    if (k == slot || other.monster == 0 || other.hp <= 0) continue;
+                    other.hp = std::min(gEnemyBattlers[slot].hp, other.maxHp);
+                }
             }
             if (decision.newMonster >= 0) gEnemyBattlers[slot].monster = decision.newMonster;
         }

@@ -128,6 +128,7 @@ TEST_F(EnemyActionTest, PatternTargetsReplaceTheDrawnMemberAndSelfMeansTheOwnSlo
 TEST_F(EnemyActionTest, BossStageRisesInTheStoryFlagAndTheTwinsShareTheirHp) {
     scripted(0, 55, 740);
     gEnemyBattlers[1].hp = 30;
+    gEnemyBattlers[1].maxHp = 900;
     gEnemyBattlers[2].monster = 0;
     gEnemyBattlers[2].hp = 0;
     gStoryFlags[kFlagBossStage] = 0;
@@ -135,12 +136,42 @@ TEST_F(EnemyActionTest, BossStageRisesInTheStoryFlagAndTheTwinsShareTheirHp) {
     chooseEnemyAction();
     EXPECT_EQ(gStoryFlags[kFlagBossStage], 1);
     EXPECT_EQ(gEnemyBattlers[1].hp, 740);
-    EXPECT_EQ(gEnemyBattlers[2].hp, 740);
+    EXPECT_EQ(gEnemyBattlers[2].hp, 0) << "an empty slot is not filled";
     EXPECT_EQ(gBattleAction.pendingItem, 160);
     // The same HP next turn: stage 1's own threshold (below half) does not hold.
     ScriptedRandom next({0});
     chooseEnemyAction();
     EXPECT_EQ(gStoryFlags[kFlagBossStage], 1);
+}
+
+TEST_F(EnemyActionTest, TheCopiedHpReachesOnlyStandingEnemiesAndNeverPassesTheirMaximum) {
+    const struct {
+        const char* name;
+        int monster;  // enemy slot 1's monster, 0 gone
+        int hp;
+        int maxHp;
+        int expected;
+    } cases[] = {
+        {"below its maximum: takes the boss's HP", battletest::kSlime, 30, 900, 740},
+        {"smaller maximum: healed to its maximum only", battletest::kSlime, 30, 500, 500},
+        {"already full at a small maximum", battletest::kSlime, 200, 200, 200},
+        {"fallen, not yet cleared: stays down", battletest::kSlime, 0, 900, 0},
+        {"gone: stays empty", 0, 0, 900, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        scripted(0, 55, 740);
+        gEnemyBattlers[1].monster = c.monster;
+        gEnemyBattlers[1].hp = c.hp;
+        gEnemyBattlers[1].maxHp = c.maxHp;
+        gStoryFlags[kFlagBossStage] = 0;
+        ScriptedRandom random({0});
+        chooseEnemyAction();
+        EXPECT_EQ(gStoryFlags[kFlagBossStage], 1) << c.name;
+        EXPECT_EQ(gEnemyBattlers[1].hp, c.expected) << c.name;
+        EXPECT_EQ(gEnemyBattlers[1].monster, c.monster) << c.name;
+        EXPECT_LE(gEnemyBattlers[1].hp, gEnemyBattlers[1].maxHp) << c.name;
+    }
 }
 
 TEST_F(EnemyActionTest, ThePowerfulFormTakesOverItsSlotBelowAQuarterInStageTwo) {

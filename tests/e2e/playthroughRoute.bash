@@ -14,17 +14,23 @@ trap 'rm -rf "$out"' EXIT
 
 budget=520000  # frames; the road takes about 412,000 (route 1) to 430,000 (route 2)
 clock=1700000000
+# The saves written before the boss battles, kept for playthroughBosses*.sh.
+saves="$bin/../boss-saves/route$route"
+rm -rf "$saves"
+mkdir -p "$saves"
 cp -r "$game" "$out/played"
 cp -r "$game" "$out/replayed"
 rm -f "$out"/played/Save_*.dat "$out"/replayed/Save_*.dat
 
 if ! "$bin/playthrough" --route "$route" --workdir "$out/played" --out "$out/road.keys" --clock "$clock" --null-gfx \
-    --frames "$budget" >"$out/played.txt" 2>"$out/played.err"; then
+    --frames "$budget" --keep-saves "$saves" >"$out/played.log" 2>"$out/played.err"; then
   cat "$out/played.err" >&2
-  grep -v '^  frame' "$out/played.txt" | tail -40
+  grep -v '^  frame' "$out/played.log" | tail -40
   echo "route $route was not played to the end of its goals"
   exit 1
 fi
+# Each line of the log begins with its frame: the checks read the lines without it.
+sed -E 's/^[0-9]+ //' "$out/played.log" >"$out/played.txt"
 grep -v '^symbol' "$out/played.txt"
 
 # Every conversation step the road passes has its line: a step whose key the

@@ -6,14 +6,18 @@
 // with playtest and the same clock gives the same run.
 //
 //   playthrough --route 1|2 --workdir DIR --out FILE [--frames N] [--clock SECONDS]
-//               [--null-gfx] [--goals FILE] [--continue SLOT]
+//               [--null-gfx] [--goals FILE] [--continue SLOT] [--human-hands]
+//               [--boss-first] [--keep-saves DIR] [--boss GROUP]
 //
 // --continue starts from the title's Continue with a save already in the
-// folder, to try a stretch of goals without playing the road up to it.
+// folder, to try a stretch of goals without playing the road up to it;
+// with --boss it plays from the save written before that story battle up
+// to its end. --human-hands plays the key-press games as a person does.
 // It prints a line for each map change, battle, shop, bank, duel, race and
-// save, then the final state and the totals; the exit code is 0 when the
+// save, each after the frame it came on, then the final state and the totals; the exit code is 0 when the
 // route's goals were all met and every battle it expects was fought.
 #include <algorithm>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "battle/BattleRecords.h"
+#include "battle/KeyPressGame.h"
 #include "engine/Input.h"
 #include "programs/Playtest.h"
 #include "engine/Scene.h"
@@ -53,6 +58,15 @@ constexpr int kLoanWanted = 4000;
 // The slot of the camp menu's save that the reload goal loads again (the
 // chapter-end saves go to the slot under the chooser's cursor).
 constexpr int kReloadSlot = 1;
+// The slot of the saves written before the boss battles.
+constexpr int kBossSaveSlot = 2;
+
+// --keep-saves: the folder each boss save is copied to, as boss-GROUP.dat.
+std::string gKeepSavesDir;
+// The game folder of the run (--workdir).
+std::string gWorkdir;
+// --boss: the story battle this run ends with (from its save), -1 none.
+int gBossGroup = -1;
 
 struct Run {
     int goal = 0;
@@ -83,6 +97,8 @@ struct Run {
     bool titleSeen = false;
     bool outfitting = false;      // at a counter reached by an outfit goal: gear first
     bool staffRollSeen = false;
+    bool wipedOut = false;     // the battle running has shown its wipe-out
+    int rounds = 0;            // rounds begun in the battle running
     int moneyBefore = 0;
     int duelsBefore = 0;
     bool finished = false;
@@ -100,6 +116,19 @@ constexpr int kLostFramesAllowed = 120;
 
 // The save slot the title's Continue loads at the start (-1: Game Start).
 int gContinueSlot = -1;
+
+// The frame being chosen, put before each line printed so that a reader can
+// take shots at the right moments.
+long gFrame = 0;
+
+// A line of the log: the frame, a space, then the text.
+__attribute__((format(printf, 1, 2))) void say(const char* format, ...) {
+    std::printf("%ld ", gFrame);
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
 
 int goalCount() { return static_cast<int>(gRoute.goals.size()); }
 
@@ -162,7 +191,7 @@ int choiceNow() {
 
 int fieldCode() {
     const RouteGoal* goal = currentGoal();
-    const bool anywhere = goal != nullptr && goal->kind == GoalKind::Reload;
+    const bool anywhere = goal != nullptr && (goal->kind == GoalKind::Reload || goal->kind == GoalKind::BossSave);
     if (gFieldEvent != 0 || goal == nullptr || (gCurrentMap != goal->map && !anywhere)) return eventCode(choiceNow());
     bool lost = false;
     int code = 0;
@@ -181,6 +210,7 @@ int fieldCode() {
         case GoalKind::Chest: code = jumpIntoChest(goal->slot, &lost); break;
         case GoalKind::Grind: code = walkTowardsNearestEnemy(&lost); break;
         case GoalKind::Reload: return gRun.reloadPhase == 0 ? kInputCancel : kCodeF12;
+        case GoalKind::BossSave: return gRun.reloadPhase == 0 ? kInputCancel : 0;
         default: return eventCode(choiceNow());
     }
     // Gates still rising or sinking after an arrival open the way within a
@@ -240,16 +270,23 @@ void noteBattle() {
     if (gScene == 10 && gRun.lastScene != 10) gRun.symbolBattle = gFieldEvent == 0;
     if (gScene == 100 && !gRun.battleRunning) {
         gRun.battleRunning = true;
+        gRun.wipedOut = false;
+        gRun.rounds = 0;
+        battleBegins();
         if (!gRun.symbolBattle) {
             ++gRun.battles;
             gRun.groupsFought.push_back(gBattleGroup);
         }
-        std::printf("%s group %d on map %d, hp %d %d %d, levels %d %d %d, sprays %d\n", gRun.symbolBattle ? "symbol" : "battle",
+        say("%s group %d on map %d, hp %d %d %d, levels %d %d %d, sprays %d\n", gRun.symbolBattle ? "symbol" : "battle",
                     gBattleGroup, gCurrentMap, gPartyMembers[gParty[0]].hp, gPartyMembers[gParty[1]].hp,
                     gPartyMembers[gParty[2]].hp, gPartyMembers[gParty[0]].level, gPartyMembers[gParty[1]].level,
                     gPartyMembers[gParty[2]].level, gItemStock[bestSpray()].owned);
     }
     if (gRun.battleRunning && gBattleAction.phase == kPhaseEscape) gRun.escaped = true;
+    if (gRun.battleRunning && gScene == 100) {
+        gRun.wipedOut = gRun.wipedOut || gBattleAction.phase == kPhaseWipeOut;
+        gRun.rounds = std::max(gRun.rounds, gBattleSchedule.roundCount + 1);
+    }
     traceBattleTurn();
     if (gRun.battleRunning && gScene != 100 && gScene != 10) {
         gRun.battleRunning = false;
@@ -261,7 +298,15 @@ void noteBattle() {
         }
         if (gRun.escaped) ++gRun.escapes;
         gRun.escaped = false;
-        std::printf("%s %s\n", gRun.symbolBattle ? "symbol" : "battle", outcome);
+        say("%s %s\n", gRun.symbolBattle ? "symbol" : "battle", outcome);
+        // A boss run ends with its battle: won unless the line was wiped
+        // out (a battle the story lets the line lose goes on after a wipe-out).
+        if (!gRun.symbolBattle && gBossGroup >= 0 && gRun.groupsFought.back() == gBossGroup) {
+            const bool bossWon = !lost && !gRun.wipedOut && !gRun.escaped;
+            say("boss %d %s in %d rounds\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds);
+            if (bossWon) gRun.goal = goalCount();
+            else gRun.failed = true;
+        }
         // A lost battle sends the party to the title: the route is over.
         if (lost) gRun.failed = true;
     }
@@ -272,33 +317,49 @@ void noteScreens() {
     if (gRun.lastScene == 300) gRun.outfitting = false;
     if (gRun.lastScene == 400) {
         const char* results[] = {"won", "lost", "drawn"};
-        std::printf("duel %s\n", gDuelResult <= kDuelDraw ? results[gDuelResult] : "?");
+        say("duel %s\n", gDuelResult <= kDuelDraw ? results[gDuelResult] : "?");
     }
     switch (gScene) {
-        case 300: ++gRun.shops; std::printf("shop\n"); break;
-        case 301: ++gRun.banks; std::printf("bank, loan %d\n", gLoan); break;
-        case 400: ++gRun.duels; std::printf("duel with opponent %d\n", gDuelOpponent); break;
+        case 300: ++gRun.shops; say("shop\n"); break;
+        case 301: ++gRun.banks; say("bank, loan %d\n", gLoan); break;
+        case 400: ++gRun.duels; say("duel with opponent %d\n", gDuelOpponent); break;
         case 500:
             ++gRun.races;
             resetRacePlayer();
-            std::printf("race on course %d\n", gRaceCourse);
+            say("race on course %d\n", gRaceCourse);
             break;
-        case 9: ++gRun.saves; std::printf("save chapter\n"); break;
+        case 9: ++gRun.saves; say("save chapter\n"); break;
         case 900:
             gRun.staffRollSeen = true;
-            std::printf("staff roll\n");
+            say("staff roll\n");
             break;
-        case 210: ++gRun.saves; std::printf("save menu\n"); break;
+        case 210: ++gRun.saves; say("save menu\n"); break;
         default: break;
     }
     gRun.lastScene = gScene;
+}
+
+// Copies the boss save just written to the --keep-saves folder.
+bool keepBossSave(int group) {
+    const std::string from = gWorkdir + "/Save_" + std::to_string(kBossSaveSlot) + ".dat";
+    const std::string to = gKeepSavesDir + "/boss-" + std::to_string(group) + ".dat";
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = in != nullptr ? std::fopen(to.c_str(), "wb") : nullptr;
+    bool ok = in != nullptr && out != nullptr;
+    char buffer[65536];
+    size_t n = 0;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr && std::fclose(out) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "playthrough: cannot copy %s to %s\n", from.c_str(), to.c_str());
+    return ok;
 }
 
 void noteGoals() {
     // A choice is made once its window has closed (the inn's and the duel's
     // are their own).
     if (gRun.choosing && gMessageMode != 2 && !gRun.touched && !answeringForADuel()) {
-        std::printf("choice %zu on map %d: option %d\n", gRun.choice + 1, gCurrentMap, wantedChoice());
+        say("choice %zu on map %d: option %d\n", gRun.choice + 1, gCurrentMap, wantedChoice());
         ++gRun.choice;
     }
     gRun.choosing = gMessageMode == 2;
@@ -309,7 +370,7 @@ void noteGoals() {
     switch (goal->kind) {
         case GoalKind::Check:
             if (lineLevel() >= goal->level) {
-                std::printf("level %d reached\n", lineLevel());
+                say("level %d reached\n", lineLevel());
                 gRun.goal = goal->jump - 1;
             }
             nextGoalStarted();
@@ -318,37 +379,37 @@ void noteGoals() {
             const int chest = gMapObjects[goal->slot].index;
             const bool opened = chest >= 0 && chest < kChestCount && gChestFlags[chest] != 0;
             if (free && gCurrentMap == goal->map && opened) {
-                std::printf("chest %d opened: %s\n", chest, goal->what.c_str());
+                say("chest %d opened: %s\n", chest, goal->what.c_str());
                 nextGoalStarted();
             }
             return;
         }
         case GoalKind::StaffRoll:
             if (gRun.staffRollSeen && (gScene == 1000 || gScene == 1001)) {
-                std::printf("title after the staff roll\n");
+                say("title after the staff roll\n");
                 nextGoalStarted();
             }
             return;
         case GoalKind::Heal:
             healUnder(goal->level);
-            std::printf("heal under %d%%\n", goal->level);
+            say("heal under %d%%\n", goal->level);
             nextGoalStarted();
             return;
         case GoalKind::Skills:
             pickStrongestSkills(goal->level != 0);
-            std::printf("weapon skills: %s\n", goal->what.c_str());
+            say("weapon skills: %s\n", goal->what.c_str());
             nextGoalStarted();
             return;
         case GoalKind::Arrive:
             if (free && gCurrentMap == goal->map && (goal->flag < 0 || gStoryFlags[goal->flag] == goal->value)) {
-                std::printf("arrived: %s\n", goal->what.c_str());
+                say("arrived: %s\n", goal->what.c_str());
                 nextGoalStarted();
             }
             return;
         case GoalKind::Grind:
             if (free && gCurrentMap == goal->map &&
                 (lineLevel() >= goal->level || !lineHealthy() || !enemySymbolsLeft())) {
-                std::printf("ground %s to level %d\n", goal->what.c_str(), lineLevel());
+                say("ground %s to level %d\n", goal->what.c_str(), lineLevel());
                 nextGoalStarted();
             }
             return;
@@ -361,17 +422,17 @@ void noteGoals() {
             } else if (gRun.touched && free && goal->kind == GoalKind::Ask) {
                 // The answer may have carried the party to another map.
                 gRun.touched = false;
-                std::printf("answered %d: %s\n", goal->level, goal->what.c_str());
+                say("answered %d: %s\n", goal->level, goal->what.c_str());
                 nextGoalStarted();
             } else if (gRun.touched && free && goal->kind == GoalKind::Inn) {
                 gRun.touched = false;
                 ++gRun.inns;
-                std::printf("inn on map %d, paid %d\n", gCurrentMap, gRun.moneyBefore - gMoney[0]);
+                say("inn on map %d, paid %d\n", gCurrentMap, gRun.moneyBefore - gMoney[0]);
                 nextGoalStarted();
             } else if (gRun.touched && free) {
                 // The gates take 128 frames to swing: stand still meanwhile.
                 if (gRun.settleFrames == 0) {
-                    std::printf("pulled %s\n", goal->what.c_str());
+                    say("pulled %s\n", goal->what.c_str());
                     gRun.settleFrames = 140;
                 } else if (--gRun.settleFrames == 0) {
                     gRun.touched = false;
@@ -386,7 +447,7 @@ void noteGoals() {
                 gRun.duelsBefore = gRun.duels;
             } else if (gRun.touched && free) {
                 gRun.touched = false;
-                if (gRun.duels == gRun.duelsBefore) std::printf("no duel at %s\n", goal->what.c_str());
+                if (gRun.duels == gRun.duelsBefore) say("no duel at %s\n", goal->what.c_str());
                 nextGoalStarted();
             }
             return;
@@ -398,7 +459,19 @@ void noteGoals() {
             if (gRun.reloadPhase >= 1 && atTheTitle) gRun.reloadPhase = 2;
             if (gRun.reloadPhase == 2 && !atTheTitle) {
                 ++gRun.loads;
-                std::printf("load slot %d on map %d\n", kReloadSlot, gCurrentMap);
+                say("load slot %d on map %d\n", kReloadSlot, gCurrentMap);
+                gRun.reloadPhase = 0;
+                nextGoalStarted();
+            }
+            return;
+        }
+        case GoalKind::BossSave: {
+            if (gRun.reloadPhase == 0 && gRun.lastSaveScene && gScene != 210) gRun.reloadPhase = 1;
+            gRun.lastSaveScene = gScene == 210;
+            if (gRun.reloadPhase == 1 && free) {
+                say("boss save %d on map %d, levels %d %d %d\n", goal->level, gCurrentMap, gPartyMembers[gParty[0]].level,
+                    gPartyMembers[gParty[1]].level, gPartyMembers[gParty[2]].level);
+                if (!gKeepSavesDir.empty() && !keepBossSave(goal->level)) gRun.failed = true;
                 gRun.reloadPhase = 0;
                 nextGoalStarted();
             }
@@ -408,7 +481,7 @@ void noteGoals() {
             int partySlot = 0, equipSlot = 0, item = 0;
             if (free && gCurrentMap == goal->map && !nextGearChange(&partySlot, &equipSlot, &item) && !stoneToWear() &&
                 !nextCampHeal(&partySlot, &equipSlot, &item)) {
-                std::printf("equipped %s\n", goal->what.c_str());
+                say("equipped %s\n", goal->what.c_str());
                 nextGoalStarted();
             }
             return;
@@ -425,7 +498,7 @@ void noteGoals() {
     // the walks that follow, the road goes on from there.
     if (free) {
         if (gRun.goalMapSeen && gCurrentMap != goal->map) {
-            std::printf("went past %s\n", goal->what.c_str());
+            say("went past %s\n", goal->what.c_str());
             int later = gRun.goal + 1;
             while (later < goalCount() && gRoute.goals[static_cast<size_t>(later)].kind == GoalKind::Walk &&
                    gRoute.goals[static_cast<size_t>(later)].map != gCurrentMap)
@@ -437,18 +510,18 @@ void noteGoals() {
         } else if (goal->slot >= 0 && goal->map == gCurrentMap && gMapObjects[goal->slot].kind == kObjectInert) {
             // A scene that has played (from this slot or a neighbour of its
             // line) leaves its slot inert.
-            std::printf("played %s\n", goal->what.c_str());
+            say("played %s\n", goal->what.c_str());
             nextGoalStarted();
         }
     } else if (goal->slot >= 0 && gCurrentMap == goal->map && gFieldEvent == goal->slot + 1) {
-        std::printf("touched slot %d on map %d: %s\n", goal->slot, gCurrentMap, goal->what.c_str());
+        say("touched slot %d on map %d: %s\n", goal->slot, gCurrentMap, goal->what.c_str());
         nextGoalStarted();
     }
 }
 
 void noteChanges() {
     if (gCurrentMap != gRun.lastMap) {
-        std::printf("map %d\n", gCurrentMap);
+        say("map %d\n", gCurrentMap);
         gRun.lastMap = gCurrentMap;
         resetWalkProgress();
     }
@@ -460,6 +533,11 @@ void noteChanges() {
 bool reloading() {
     const RouteGoal* goal = currentGoal();
     return goal != nullptr && goal->kind == GoalKind::Reload;
+}
+
+bool bossSaving() {
+    const RouteGoal* goal = currentGoal();
+    return goal != nullptr && goal->kind == GoalKind::BossSave;
 }
 
 int chooseCode() {
@@ -477,6 +555,7 @@ int chooseCode() {
         case 301: return bankCode(kLoanWanted);
         case 200: case 201: case 202: case 203: case 204: case 205: case 206: case 207: case 209: case 210:
             if (currentGoal() != nullptr && currentGoal()->kind == GoalKind::Equip) return equipCode();
+            if (bossSaving()) return campCode(gRun.reloadPhase == 0 ? kBossSaveSlot : -1);
             return campCode(reloading() && gRun.reloadPhase == 0 ? kReloadSlot : -1);
         case 400: return duelCode();
         case 900: return gStaffRoll.mapShown == kStaffRollEndMap ? kInputDecide : 0;  // "Fin" takes a decide once it has stood five seconds
@@ -501,10 +580,11 @@ void watchForAStall(unsigned keys) {
 }
 
 unsigned chooseKeys(long frame) {
+    gFrame = frame;
     noteChanges();
     if (!gRun.finished && !gRun.failed && gRun.goal >= goalCount()) {
         gRun.finished = true;
-        std::printf("finished at frame %ld\n", frame);
+        say("finished at frame %ld\n", frame);
     }
     unsigned keys = 0;
     if (!gRun.finished && !gRun.failed) {
@@ -522,6 +602,9 @@ unsigned chooseKeys(long frame) {
         std::printf("  frame %ld scene %d map %d event %d step %d row %.2f col %.2f y %.2f keys %u goal %d\n", frame, gScene,
                     gCurrentMap, gFieldEvent, gEventStep, playerRow(), playerColumn(), gPlayerPos[1], keys, gRun.goal);
         if (gScene == 100) {
+            if (gKeyGameShown == 1)
+                std::printf("    key game mode %d timer %d ms %d hits %d last %d\n", gKeyPressMode, gKeyPressGame.timerRunning,
+                            gKeyPressGame.elapsedMs, gHitCount, gKeyPressGame.lastInputCode);
             std::printf("    battle phase %d party hp %d %d %d enemy hp", gBattleAction.phase, gPartyMembers[gParty[0]].hp,
                         gPartyMembers[gParty[1]].hp, gPartyMembers[gParty[2]].hp);
             for (int slot = 0; slot < kEnemySlotCount; ++slot)
@@ -578,6 +661,24 @@ std::vector<int> battlesMissed() {
     return missed;
 }
 
+// A boss run starts where the route saved before the battle of `group`:
+// from the goal after the save, with the choices, the heal share and the
+// weapon skills the road had there, and only that battle expected.
+bool startAtBossSave(int group, std::string* error) {
+    for (int g = 0; g < goalCount(); ++g) {
+        const RouteGoal& goal = gRoute.goals[static_cast<size_t>(g)];
+        if (goal.kind == GoalKind::Heal) healUnder(goal.level);
+        if (goal.kind == GoalKind::Skills) pickStrongestSkills(goal.level != 0);
+        if (goal.kind != GoalKind::BossSave || goal.level != group) continue;
+        gRun.goal = g + 1;
+        gRun.choice = static_cast<size_t>(goal.choicesBefore);
+        gRoute.battles = {group};
+        return true;
+    }
+    *error = "the route saves before no battle of group " + std::to_string(group);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -585,7 +686,10 @@ int main(int argc, char** argv) {
     std::string goalsPath = defaultGoalsPath();
     int route = 0;
     std::vector<const char*> args{argv[0]};
-    long frames = 60000;
+    // Enough for a whole route (about 430,000 frames) with room to spare.
+    long frames = 600000;
+    bool humanHands = false;
+    unsigned long long clock = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
@@ -598,14 +702,30 @@ int main(int argc, char** argv) {
             goalsPath = argv[++i];
         } else if (arg == "--continue" && i + 1 < argc) {
             gContinueSlot = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (arg == "--human-hands") {
+            humanHands = true;
+        } else if (arg == "--boss-first") {
+            strikeBossFirst(true);
+        } else if (arg == "--keep-saves" && i + 1 < argc) {
+            gKeepSavesDir = argv[++i];
+        } else if (arg == "--boss" && i + 1 < argc) {
+            gBossGroup = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if ((arg == "--workdir" || arg == "--clock") && i + 1 < argc) {
+            if (arg == "--workdir") gWorkdir = argv[i + 1];
+            else clock = std::strtoull(argv[i + 1], nullptr, 10);
+            args.push_back(argv[i]);
+            args.push_back(argv[++i]);
         } else {
             args.push_back(argv[i]);
         }
     }
-    if (outPath.empty() || (route != 1 && route != 2) || gContinueSlot < -1 || gContinueSlot > 3) {
+    if (outPath.empty() || (route != 1 && route != 2) || gContinueSlot < -1 || gContinueSlot > 3 ||
+        (gBossGroup >= 0 && gContinueSlot < 0) || (!gKeepSavesDir.empty() && gWorkdir.empty())) {
         std::fprintf(stderr,
                      "usage: playthrough --route 1|2 --workdir DIR --out FILE [--frames N] [--clock SECONDS] "
-                     "[--null-gfx] [--goals FILE] [--continue SLOT]\n");
+                     "[--null-gfx] [--goals FILE] [--continue SLOT] [--human-hands] [--boss-first] "
+                     "[--keep-saves DIR] [--boss GROUP]\n"
+                     "  (--boss wants --continue with the boss save in that slot; --keep-saves wants --workdir)\n");
         return 2;
     }
     std::string error;
@@ -613,6 +733,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playthrough: %s\n", error.c_str());
         return 2;
     }
+    // The game runs in its work folder: the paths of the saves are made
+    // absolute before it starts.
+    if (!gKeepSavesDir.empty()) {
+        char* keep = realpath(gKeepSavesDir.c_str(), nullptr);
+        char* work = realpath(gWorkdir.c_str(), nullptr);
+        if (keep == nullptr || work == nullptr) {
+            std::fprintf(stderr, "playthrough: no folder %s\n", keep == nullptr ? gKeepSavesDir.c_str() : gWorkdir.c_str());
+            std::free(keep);
+            std::free(work);
+            return 2;
+        }
+        gKeepSavesDir = keep;
+        gWorkdir = work;
+        std::free(keep);
+        std::free(work);
+    }
+    if (gBossGroup >= 0 && !startAtBossSave(gBossGroup, &error)) {
+        std::fprintf(stderr, "playthrough: %s\n", error.c_str());
+        return 2;
+    }
+    if (humanHands) useHumanHands(clock);
     const std::string frameText = std::to_string(frames);
     args.push_back("--frames");
     args.push_back(frameText.c_str());

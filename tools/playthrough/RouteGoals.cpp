@@ -22,6 +22,7 @@ bool loadRoute(const std::string& path, int route, Route& out, std::string* erro
     int forRoute = 0;  // 0: the lines hold for both routes
     // An open repeat block: where its goals start, its count and level.
     int blockStart = -1, blockCount = 0, blockLine = 0;
+    std::vector<int> choiceLines;
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -144,6 +145,13 @@ bool loadRoute(const std::string& path, int route, Route& out, std::string* erro
             std::getline(line >> std::ws, what);
             if (what.empty()) return fail(error, path, number, "reload wants a description");
             if (mine) out.goals.push_back(RouteGoal{GoalKind::Reload, 0, -1, 0, 0, -1, -1, -1, 0, what, number});
+        } else if (word == "bosssave") {
+            if (!(line >> a) || a < 0 || a >= 128) return fail(error, path, number, "bosssave wants an enemy group");
+            std::string what;
+            std::getline(line >> std::ws, what);
+            if (what.empty()) return fail(error, path, number, "bosssave wants a description");
+            if (blockStart >= 0) return fail(error, path, number, "a boss save inside a repeat block");
+            if (mine) out.goals.push_back(RouteGoal{GoalKind::BossSave, 0, -1, a, 0, -1, -1, -1, 0, what, number});
         } else if (word == "staffroll") {
             std::string what;
             std::getline(line >> std::ws, what);
@@ -161,7 +169,10 @@ bool loadRoute(const std::string& path, int route, Route& out, std::string* erro
         } else if (word == "choose") {
             if (blockStart >= 0) return fail(error, path, number, "a choice inside a repeat block");
             if (!(line >> a) || a < 0 || a > 9) return fail(error, path, number, "choose wants an option 0-9");
-            if (mine) out.choices.push_back(a);
+            if (mine) {
+                out.choices.push_back(a);
+                choiceLines.push_back(number);
+            }
         } else if (word == "battle") {
             if (!(line >> a) || a < 0 || a >= 128) return fail(error, path, number, "battle wants an enemy group");
             if (mine) out.battles.push_back(a);
@@ -170,6 +181,10 @@ bool loadRoute(const std::string& path, int route, Route& out, std::string* erro
         }
     }
     if (blockStart >= 0) return fail(error, path, blockLine, "repeat without end");
+    // The choose lines above each goal: a run that starts at a goal (a boss
+    // save's) starts at the choice after them.
+    for (RouteGoal& goal : out.goals)
+        for (int at : choiceLines) goal.choicesBefore += at < goal.line ? 1 : 0;
     if (out.goals.empty()) return fail(error, path, number, "no goals for route " + std::to_string(route));
     return true;
 }

@@ -24,6 +24,7 @@ enum class GoalKind {
     StaffRoll,  // wait through the ending's staff roll until the title follows
     Heal,    // from here on a member under `level` per cent of his most HP is healed in battle
     Skills,  // from here on the weapon skill picked is the strongest open (`level` 1) or the first (0)
+    BossSave,  // save from the camp menu (third slot) before the story battle of group `level`
 };
 
 struct RouteGoal {
@@ -38,6 +39,7 @@ struct RouteGoal {
     int value = 0;
     std::string what;
     int line = 0;  // in the goals file
+    int choicesBefore = 0;  // the choose lines above this goal
 };
 
 struct Route {

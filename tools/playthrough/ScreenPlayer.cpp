@@ -2,7 +2,9 @@
 
 #include "tools/playthrough/GearPlayer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "battle/BattleMenus.h"
 #include "battle/BattleRecords.h"
@@ -157,7 +159,7 @@ int noteInWindow() {
 // mash the key shown, hit the lane's notes in their window, type the
 // sequence, press the chord's diagonal, complete the groups, let go of the
 // held key just before the gauge runs out, stop the marker on the target.
-int keyPressCode() {
+int practisedKeyPressCode() {
     const KeyPressGameState& g = gKeyPressGame;
     const int any = kInputDecide;
     switch (gKeyPressMode) {
@@ -189,10 +191,160 @@ int keyPressCode() {
     }
 }
 
+// Human hands: the key-press games as a person plays them, from a draw of
+// its own seeded from the run's clock (the game's own draw is untouched, so
+// a run still replays from its keys). A person mashes at most ten presses a
+// second, types at a reader's pace, and hits a timing mark within four
+// frames either side, missing about one press in six altogether.
+bool gHumanHands = false;
+unsigned long long gHumanDraw = 0;
+
+int humanDraw(int below) {
+    // 64-bit linear congruential steps; the high bits are the well-mixed ones.
+    gHumanDraw = gHumanDraw * 6364136223846793005ULL + 1442695040888963407ULL;
+    return below <= 1 ? 0 : static_cast<int>((gHumanDraw >> 33) % static_cast<unsigned long long>(below));
+}
+
+// -4 to +4 frames off the mark.
+int humanErrorFrames() { return humanDraw(9) - 4; }
+bool humanMisses() { return humanDraw(6) == 0; }
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+struct HumanGame {
+    int mode = -1;
+    long frame = 0;        // frames since this run began
+    long nextPressAt = 0;  // the earliest frame of the next press
+    int markMs = 0;        // hold and marker games: the moment aimed at
+    int lastElapsed = 0;
+    bool markDrawn = false;
+    bool pressed = false;  // the timed press of this run is done
+    bool due = false;      // the mark has come
+    int notePlan[kKeyPressSlots] = {};  // note lane: pixels the note is pressed at, -1 let pass, 0 not drawn
+    int lastNote[kKeyPressSlots] = {};
+};
+HumanGame gHuman;
+
+// A press when the pace allows it, then the pause before the next one:
+// `gapLow` to `gapHigh` frames.
+int pacedPress(int code, int gapLow, int gapHigh) {
+    if (gHuman.frame < gHuman.nextPressAt) return 0;
+    // At least a frame let go between two presses, so that each counts.
+    gHuman.nextPressAt = gHuman.frame + std::max(2, gapLow + humanDraw(gapHigh - gapLow + 1));
+    return code;
+}
+
+int humanKeyPressCode() {
+    const KeyPressGameState& g = gKeyPressGame;
+    HumanGame& h = gHuman;
+    // The aim game's two modes (a shot, then aiming on) are one game.
+    const int mode = gKeyPressMode == kKeyPressAimGoOn ? kKeyPressAimStart : gKeyPressMode;
+    if (g.started == 0 || h.mode != mode) {
+        h = HumanGame{};
+        h.mode = mode;
+        h.nextPressAt = 8 + humanDraw(8);  // a moment to see which game it is
+    }
+    ++h.frame;
+    const int any = kInputDecide;
+    switch (gKeyPressMode) {
+        case kKeyPressMash: return pacedPress(g.keys[0], 6, 8);  // ten a second at most
+        case kKeyPressNoteLane: {
+            if (g.timerRunning == 0) return pacedPress(any, 2, 2);
+            // Each note gets its own aim when it appears: the middle of the
+            // window give or take four frames of its travel, or no press.
+            constexpr int kMiddle = (kNoteWindowFirst + kNoteWindowLast) / 2;
+            int code = 0;
+            for (int i = 0; i < kKeyPressSlots; ++i) {
+                const int p = g.notePositions[i];
+                if (p == kNoteEmpty || p < 1) {
+                    h.notePlan[i] = 0;
+                    h.lastNote[i] = p;
+                    continue;
+                }
+                if (h.notePlan[i] == 0 || p < h.lastNote[i]) {
+                    const double perFrame = kFrameMs * static_cast<double>(g.noteSpeeds[i]);
+                    h.notePlan[i] = humanMisses() ? -1 : std::max(1, kMiddle + static_cast<int>(humanErrorFrames() * perFrame));
+                }
+                h.lastNote[i] = p;
+                const int next = p + static_cast<int>(kFrameMs * static_cast<double>(g.noteSpeeds[i]));
+                // A key still down from the last press is let go first.
+                if (h.notePlan[i] > 0 && next >= h.notePlan[i] && code == 0 && g.lastInputCode == 0) {
+                    code = g.keys[i];
+                    h.notePlan[i] = -1;  // pressed once
+                }
+            }
+            return code;
+        }
+        case kKeyPressSequence:
+            return g.timerRunning == 0 ? pacedPress(any, 10, 16) : pacedPress(g.keys[gHitCount % kKeyPressSlots], 6, 10);
+        case kKeyPressChord: return g.timerRunning == 0 ? pacedPress(any, 10, 16) : pacedPress(g.keys[2], 8, 14);
+        case kKeyPressKeyGroups: {
+            const int place = g.noteCount >= 0 && g.noteCount < 4 ? g.noteCount : 0;
+            return g.timerRunning == 0 ? pacedPress(any, 10, 16) : pacedPress(g.keys[place], 6, 10);
+        }
+        case kKeyPressHoldRelease: {
+            if (g.timerRunning == 0) return pacedPress(g.keys[0], 2, 2);
+            if (!h.markDrawn) {
+                // The gauge's good span is 1800-2000 ms: aimed at its middle.
+                const int error = humanMisses() ? humanDraw(25) - 12 : humanErrorFrames();
+                h.markMs = 1900 + static_cast<int>(error * kFrameMs);
+                h.markDrawn = true;
+            }
+            return g.elapsedMs + static_cast<int>(kFrameMs) < h.markMs ? kInputDecide : 0;
+        }
+        case kKeyPressMarkerHeight:
+        case kKeyPressMarkerAcross:
+        case kKeyPressMarkerDepth: {
+            if (g.timerRunning == 0) return pacedPress(any, 10, 16);
+            const int cycle = gKeyPressMode == kKeyPressMarkerHeight ? 600 : gKeyPressMode == kKeyPressMarkerAcross ? 800 : 1600;
+            const int stopAt = gKeyPressMode == kKeyPressMarkerHeight ? cycle * 5 / 6 : cycle - 40;
+            if (!h.markDrawn) {
+                // The press is seen a frame after the marker passed the
+                // mark, and acts on the frame after that: the mark is that
+                // much before the stop aimed at (10 ms before stopAt).
+                h.markMs = humanMisses() ? humanDraw(cycle)
+                                         : stopAt - 10 - static_cast<int>(1.5 * kFrameMs) +
+                                               static_cast<int>(humanErrorFrames() * kFrameMs);
+                h.markMs = (h.markMs % cycle + cycle) % cycle;
+                h.markDrawn = true;
+                h.lastElapsed = g.elapsedMs % cycle;
+            }
+            // Pressed once the marker has been seen past the mark (its
+            // steps of 16 or 17 ms may step over any one reading).
+            const int e = g.elapsedMs % cycle;
+            const int last = h.lastElapsed;
+            const bool crosses = last <= e ? (last < h.markMs && h.markMs <= e) : (h.markMs > last || h.markMs <= e);
+            h.lastElapsed = e;
+            h.due = h.due || crosses;
+            if (h.pressed || !h.due || h.frame < h.nextPressAt) return 0;
+            h.pressed = true;
+            return any;
+        }
+        default: return pacedPress(any, 8, 12);
+    }
+}
+
+int keyPressCode() { return gHumanHands ? humanKeyPressCode() : practisedKeyPressCode(); }
+
+bool gBossFirst = false;
+
+// The standing enemy of the most HP at full, -1 none.
+int biggestEnemy() {
+    int best = -1;
+    for (int slot = 0; slot < kEnemySlotCount; ++slot) {
+        const EnemyBattler& e = gEnemyBattlers[slot];
+        if (e.monster <= 0 || e.monster >= kMonsterCount || e.hp <= 0) continue;
+        if (best < 0 || e.maxHp > gEnemyBattlers[best].maxHp) best = slot;
+    }
+    return best;
+}
+
 // The enemy a player strikes: the weakest standing one, so that fewer are
 // left to hit back; a boss that has split into copies of himself is told
-// from his copies by his name, and struck first.
+// from his copies by his name, and struck first. With --boss-first, the
+// one of the most HP at full.
 int preferredEnemy() {
+    if (gBossFirst) return biggestEnemy();
     int best = -1;
     bool bestIsCopy = true;
     for (int slot = 0; slot < kEnemySlotCount; ++slot) {
@@ -357,10 +509,48 @@ constexpr int kLabelItem = 2;
 constexpr int kLabelBodyguard = 3;
 constexpr int kLabelBodyguardAction = 5;
 constexpr int kLabelEscape = 4;
+constexpr int kLabelBodyguardWithdraw = 6;
+
+// The called bodyguard's turns: the enemies' HP at the start of each. A
+// bodyguard fights alone while the line waits; when his last sixteen
+// actions took less than a tenth of the enemies' HP (a boss that heals his
+// side as fast as he hurts it) he is withdrawn, and not called again in the
+// battle. He strengthens and heals himself between his strong strikes, so
+// a shorter stretch would withdraw him while he is winning.
+constexpr size_t kSoloTurnsJudged = 16;
+std::vector<long> gSoloTurnEnemyHp;
+bool gBodyguardBenched = false;
+bool gWasInCommand = false;
+
+long enemiesHp() {
+    long total = 0;
+    for (int k = 0; k < kEnemySlotCount; ++k)
+        if (gEnemyBattlers[k].monster > 0 && gEnemyBattlers[k].hp > 0) total += gEnemyBattlers[k].hp;
+    return total;
+}
+
+bool bodyguardMakesNoWay() {
+    const size_t n = gSoloTurnEnemyHp.size();
+    return n > kSoloTurnsJudged && gSoloTurnEnemyHp[n - 1] * 10 >= gSoloTurnEnemyHp[n - 1 - kSoloTurnsJudged] * 9;
+}
 
 }  // namespace
 
 void pickStrongestSkills(bool strongest) { gStrongestSkills = strongest; }
+
+void strikeBossFirst(bool bossFirst) { gBossFirst = bossFirst; }
+
+void useHumanHands(unsigned long long seed) {
+    gHumanHands = true;
+    gHumanDraw = seed;
+}
+
+void battleBegins() {
+    gSoloTurnEnemyHp.clear();
+    gBodyguardBenched = false;
+    gWasInCommand = false;
+    gHuman = HumanGame{};
+}
 
 void healUnder(int percent) { gHealShare = percent / 100.0; }
 
@@ -389,6 +579,7 @@ int eventCode(int wanted) {
 // page passed on; a symbol met on the way is fought too while the party is
 // healthy, else run from. A hurt line is sprayed first.
 int battleCode(bool symbolBattle) {
+    if (gBattleAction.phase != kPhaseCommand) gWasInCommand = false;
     switch (gBattleAction.phase) {
         case kPhaseCommand: {
             int wanted = 0;
@@ -405,10 +596,13 @@ int battleCode(bool symbolBattle) {
             } else if (symbolBattle && !lineHealthy()) {
                 wanted = commandEntry(kLabelEscape, 0);
             } else if (gBattleSchedule.soloMode != 0) {
-                wanted = commandEntry(kLabelBodyguardAction, 0);
-            } else if (!symbolBattle && bodyguardToCall() >= 0) {
+                if (!gWasInCommand) gSoloTurnEnemyHp.push_back(enemiesHp());
+                if (bodyguardMakesNoWay()) gBodyguardBenched = true;
+                wanted = commandEntry(gBodyguardBenched ? kLabelBodyguardWithdraw : kLabelBodyguardAction, 0);
+            } else if (!symbolBattle && !gBodyguardBenched && bodyguardToCall() >= 0) {
                 wanted = commandEntry(kLabelBodyguard, 0);
             }
+            gWasInCommand = true;
             if (gBattleAction.commandCursor == wanted) return kInputDecide;
             return gBattleAction.commandCursor > wanted ? kInputUp : kInputDown;
         }

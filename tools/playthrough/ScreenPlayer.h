@@ -16,6 +16,15 @@ void pickStrongestSkills(bool strongest);
 // The share of his most HP (per cent) under which a member is healed in
 // battle: 50 at the start.
 void healUnder(int percent);
+// From now on the key-press games are played as a person plays them
+// (paced presses, timing off the mark by up to four frames, about one
+// press in six missed), from a draw seeded with `seed`.
+void useHumanHands(unsigned long long seed);
+// Whether the enemy struck is the one of the most HP at full (the boss)
+// rather than the weakest standing.
+void strikeBossFirst(bool bossFirst);
+// A battle has begun: what the player noted of the last one is forgotten.
+void battleBegins();
 // One battle frame; `symbolBattle` when an enemy symbol was met on the way
 // (run from while the party is hurt).
 int battleCode(bool symbolBattle);
