@@ -459,8 +459,24 @@ TEST(GameDataLoad, DeveloperModeBuildsDataDatFromTheTablesAndKeepsItWhenOneIsMis
     };
     const char* const files[7] = {"Item_Data.txt", "Wepon_Skill.txt", "Magic_Skill.txt", "Mashouseki.txt",
                                   "Monster_Data.txt", "Unit_Data.txt", "Card_Data.txt"};
-    for (const char* f : files) write(f, "");
-    write("Monster_Data.txt", "4<>Bat<>30<>2<>3<>9<>1<>1<>1<>5<>60<>60<>60<>1<>0<>0<>999\n");
+    // Every row named, as normal play requires of the Data.dat made from them.
+    auto rows = [](int count, const std::function<std::string(int)>& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line(i) + "\n";
+        return text;
+    };
+    auto n = [](int i) { return std::to_string(i); };
+    write(files[0], rows(kItemCount, [&](int i) { return n(i) + "<>0<>item" + n(i) + "<>1<>0<>0<>0<>0<>0<>0<>d"; }).c_str());
+    write(files[1], rows(kWeaponSkillCount, [&](int i) { return "1<>0<>0<>skill" + n(i) + "<>0<>0<>d"; }).c_str());
+    write(files[2], rows(kStoneSkillCount, [&](int i) { return "1<>0<>magic" + n(i) + "<>0<>0<>0<>d"; }).c_str());
+    write(files[3], rows(kMagicalStoneCount, [&](int i) { return n(i) + "<>stone" + n(i) + "<>0<>0<>0<>0<>0<>0<>0<>0<>d"; }).c_str());
+    const std::string monsters = rows(kMonsterCount, [&](int i) {
+        return i == 4 ? std::string("4<>Bat<>30<>2<>3<>9<>1<>1<>1<>5<>60<>60<>60<>1<>0<>0<>999")
+                      : n(i) + "<>mon" + n(i) + "<>1<>0<>0<>1<>1<>1<>1<>1<>0<>0<>0<>0<>0<>0<>999";
+    });
+    write(files[4], monsters.c_str());
+    write(files[5], "");
+    write(files[6], rows(kCardCount, [&](int i) { return "card" + n(i) + ",0,0,0,1,1,1,1,1,d"; }).c_str());
     gConfig[4] = 0;
 
     resetGameDataState();
