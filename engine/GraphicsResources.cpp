@@ -2,6 +2,7 @@
 
 #include "engine/TextFont.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -21,6 +22,16 @@ namespace {
 const char* const kCaptionError = "Error";
 const char* const kCaptionWarning = "警告";
 const char* const kOutOfMemoryText = "メモリが不足しています。";
+
+// The stderr line that names a file the start could not load: the box keeps
+// its one text for every picture, and without the name nobody could tell
+// which file to restore.
+void tellUnloadedFile(const char* kind, const std::string& path, int result) {
+    const char* why = result == gfx::kFail          ? "it is missing or cannot be read"
+                      : result == gfx::kInvalidData ? "it is damaged or of a kind the game does not read"
+                                                    : "it could not be made";
+    std::fprintf(stderr, "corvadine: the %s \"%s\" did not load: %s (error %d)\n", kind, path.c_str(), why, result);
+}
 
 int fail(const char* text, const char* caption) {
     gGraphicsFailureBox(text, caption);
@@ -235,18 +246,32 @@ int createGraphicsResources(GraphicsResources& resources, gfx::Device* device) {
         // Plain bitmaps keep their own colours whatever the mode.
         const gfx::TextureFormat format = slot.keyed ? keyedFormat : gfx::TextureFormat::A8R8G8B8;
         std::unique_ptr<gfx::Texture>& member = slotMember(resources, slot);
-        member = device->createTextureFromFile(resources::bitmapPath(slot.bitmap), slot.keyed, format);
-        if (!member) return fail(kOutOfMemoryText, kCaptionError);
+        const std::string path = resources::bitmapPath(slot.bitmap);
+        int result = gfx::kOk;
+        member = device->createTextureFromFile(path, slot.keyed, format, &result);
+        if (!member) {
+            tellUnloadedFile("picture", path, result);
+            return fail(kOutOfMemoryText, kCaptionError);
+        }
     }
     resources.portraitSheetBitmap = 347;
 
-    // A mesh that will not load ends start-up without a box.
-    resources.effectMesh = device->loadMesh(resources::meshPath(329));
-    if (!resources.effectMesh) return gfx::kFail;
-    resources.closedChestMesh = device->loadMesh(resources::meshPath(327));
-    if (!resources.closedChestMesh) return gfx::kFail;
-    resources.openChestMesh = device->loadMesh(resources::meshPath(328));
-    if (!resources.openChestMesh) return gfx::kFail;
+    // A mesh that will not load ends start-up without a box; the stderr
+    // line names it.
+    const struct {
+        std::unique_ptr<gfx::Mesh> GraphicsResources::*member;
+        int id;
+    } kMeshes[] = {{&GraphicsResources::effectMesh, 329}, {&GraphicsResources::closedChestMesh, 327},
+                   {&GraphicsResources::openChestMesh, 328}};
+    for (const auto& mesh : kMeshes) {
+        const std::string path = resources::meshPath(mesh.id);
+        int result = gfx::kOk;
+        resources.*mesh.member = device->loadMesh(path, &result);
+        if (!(resources.*mesh.member)) {
+            tellUnloadedFile("mesh", path, result == gfx::kOk ? gfx::kFail : result);
+            return gfx::kFail;
+        }
+    }
 
     gfx::Light sun{};
     sun.type = gfx::LightType::Directional;

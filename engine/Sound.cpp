@@ -24,6 +24,14 @@ void showBox(const char* text) {
     if (gSoundErrorBox) gSoundErrorBox(text, "Error");
 }
 
+// The opening runs on its own thread; its failure is told on the main thread
+// when it settles (the first song or effect). A sound card that is there and
+// refuses the game is what the primary buffer failing used to mean; a
+// machine with no sound card at all plays on silent without a box.
+void tellOutputFailure(audio::OutputFailure failure) {
+    if (failure == audio::OutputFailure::DeviceRefused) showBox("プライマリ・バッファの作成に失敗");
+}
+
 }  // namespace
 
 void resetSoundState() {
@@ -35,6 +43,7 @@ void resetSoundState() {
 
 bool initSound() {
     // The device opens on its own thread: the first song or effect waits for it.
+    audio::setOutputFailureHandler(tellOutputFailure);
     if (!audio::outputOpen()) audio::openAudio(audio::Backend::Device);
     gDeviceReady = audio::outputOpen();
     return gDeviceReady;

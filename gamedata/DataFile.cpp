@@ -7,6 +7,7 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/LittleEndian.h"
+#include "gamedata/ShiftJisField.h"
 #include "platform/FileSystem.h"
 
 static_assert(kItemsOffset + kItemCount * kItemEntrySize == kWeaponSkillsOffset);
@@ -176,6 +177,82 @@ void readCard(le::Reader& in, CardRecord& r) {
 
 }  // namespace
 
+namespace {
+
+// Whole Shift-JIS up to the field's terminator, which lies inside the field:
+// what the text tables' loader and datagen hold every text to. Empty when
+// the field is good, else what is wrong with it.
+const char* textFieldProblem(const std::uint8_t* field, std::size_t size, bool named) {
+    std::size_t i = 0;
+    while (i < size && field[i] != 0) {
+        const std::uint8_t c = field[i];
+        if (sjis::isLeadByte(c)) {
+            if (i + 1 >= size) return "a character is cut by the field's end";
+            const std::uint8_t trail = field[i + 1];
+            if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return "a double-byte character is broken";
+            i += 2;
+        } else {
+            // 0x80, 0xA0 and 0xFD-0xFF stand for no character.
+            if (c == 0x80 || c == 0xA0 || c >= 0xFD) return "a byte stands for no character";
+            i += 1;
+        }
+    }
+    if (i >= size) return "the text runs past its field";
+    if (named && i == 0) return "no name (the row was never filled)";
+    return nullptr;
+}
+
+struct TextField {
+    std::size_t offset;
+    std::size_t size;
+    bool named;  // the row's name: every row of a table has one
+};
+
+struct TableLayout {
+    const char* what;
+    std::size_t offset;
+    std::size_t entrySize;
+    int rows;
+    TextField texts[2];
+    int textCount;
+};
+
+}  // namespace
+
+std::string dataFileProblem(const std::uint8_t* data) {
+    static const TableLayout kTables[] = {
+        {"item", kItemsOffset, kItemEntrySize, kItemCount, {{4, 30, true}, {62, 300, false}}, 2},
+        {"weapon skill", kWeaponSkillsOffset, kWeaponSkillEntrySize, kWeaponSkillCount,
+         {{12, 40, true}, {60, 300, false}}, 2},
+        {"stone skill", kStoneSkillsOffset, kStoneSkillEntrySize, kStoneSkillCount,
+         {{8, 30, true}, {50, 300, false}}, 2},
+        {"magical stone", kMagicalStonesOffset, kMagicalStoneEntrySize, kMagicalStoneCount,
+         {{4, 30, true}, {66, 300, false}}, 2},
+        {"monster", kMonstersOffset, kMonsterEntrySize, kMonsterCount, {{0, 30, true}, {}}, 1},
+        {"enemy group", kEnemyGroupsOffset, kEnemyGroupEntrySize, kEnemyGroupCount, {{28, 100, false}, {}}, 1},
+        {"card", kCardsOffset, kCardEntrySize, kCardCount, {{0, 100, true}, {132, 300, false}}, 2},
+    };
+    for (const TableLayout& table : kTables) {
+        for (int row = 0; row < table.rows; ++row) {
+            const std::uint8_t* entry = data + table.offset + table.entrySize * static_cast<std::size_t>(row);
+            for (int t = 0; t < table.textCount; ++t) {
+                const TextField& field = table.texts[t];
+                const char* wrong = textFieldProblem(entry + field.offset, field.size, field.named);
+                if (wrong != nullptr)
+                    return std::string(table.what) + " " + std::to_string(row) + ": " + wrong;
+            }
+        }
+    }
+    // The loader keeps a stone by the id in its first column.
+    for (int row = 0; row < kMagicalStoneCount; ++row) {
+        le::Reader in(data + kMagicalStonesOffset + kMagicalStoneEntrySize * static_cast<std::size_t>(row), 4);
+        int id = -1;
+        in.i32(id);
+        if (id != row) return "magical stone " + std::to_string(row) + ": its id is " + std::to_string(id);
+    }
+    return std::string();
+}
+
 void encodeDataFile(std::uint8_t* out) {
     le::Writer w(out, kDataFileSize);
     for (const ItemRecord& r : gItems) writeItem(w, r);
@@ -206,6 +283,11 @@ int readDataFile(const char* path) {
     const std::size_t got = std::fread(data.data(), 1, data.size(), f);
     std::fclose(f);
     if (got != kDataFileSize) return kDataFileWrongSize;
+    const std::string problem = dataFileProblem(data.data());
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s; not read\n", path, problem.c_str());
+        return kDataFileDamaged;
+    }
     decodeDataFile(data.data(), kDataFileSize);
     return kDataFileRead;
 }

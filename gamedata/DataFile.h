@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr std::size_t kItemEntrySize = 362;
 constexpr std::size_t kWeaponSkillEntrySize = 360;
@@ -33,10 +34,20 @@ void decodeDataFile(const std::uint8_t* data, std::size_t size);
 constexpr int kDataFileRead = 0;
 constexpr int kDataFileMissing = 1;    // it cannot be opened
 constexpr int kDataFileWrongSize = 2;  // it is not exactly kDataFileSize bytes
+constexpr int kDataFileDamaged = 3;    // the right size, but dataFileProblem refuses it
+
+// What the tables' loader would never have written, in a whole file's bytes
+// (kDataFileSize of them): a text without its terminator inside its field or
+// not whole Shift-JIS, a row without a name (items, skills, stones,
+// monsters, cards), a magical stone whose id is not its row. "" when none;
+// else the first, naming the table and the row.
+std::string dataFileProblem(const std::uint8_t* data);
 
 // Fills the tables from the file: kDataFileRead, or why not. A file of any
-// other size than kDataFileSize is refused whole and the tables are left as
-// they were: a cut or padded copy would start a game with half its data.
+// other size than kDataFileSize, or one dataFileProblem refuses (zeros, a
+// copy gone to noise), is refused whole and the tables are left as they
+// were: the game would start with half its data or none of its names. A
+// refused content is named on stderr.
 int readDataFile(const char* path = "Data.dat");
 // Writes the tables; false when the file cannot be written. The file is
 // replaced only once the new one is whole, so a failed write keeps the old.

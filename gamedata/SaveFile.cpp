@@ -436,7 +436,17 @@ SaveLoadError checkSaveState(const SaveState& s) {
                 inRange(s.formationOrder, 0, kFormationOrderCount - 1) &&
                 inRange(s.eventPictureNumber, 0, kLastEventPicture) &&
                 inRange(s.battleBackground, 0, kLastBattleBackground);
-    for (int unit : s.party) good = good && inRange(unit, 0, kUnitCount - 1);
+    // A party the game could never have written: nobody in it, or a member
+    // who has no level (the zero-filled file sums to a matching check sum,
+    // and would start on map 0 with nobody to play).
+    bool anyone = false;
+    for (int unit : s.party) {
+        good = good && inRange(unit, 0, kUnitCount - 1);
+        if (!good || unit == 0) continue;
+        anyone = true;
+        good = s.members[unit].level >= 1;
+    }
+    good = good && anyone;
     for (const PartyMember& m : s.members) {
         for (int item : m.equipment) good = good && inRange(item, 0, kItemCount - 1);
         for (int stone : m.stones) good = good && inRange(stone, 0, kStoneFlagCount);

@@ -152,7 +152,7 @@ enum class SaveLoadError {
     kMissing,        // the file does not open
     kWrongSize,      // not exactly 90,799 bytes
     kCheckSum,       // the stored check sum differs from the levels and stock
-    kOutOfRange,     // an index, a text field or a position that no game writes
+    kOutOfRange,     // an index, a party, a text field or a position that no game writes
 };
 
 // "Save_<slot>.dat".
@@ -170,7 +170,8 @@ void encodeSaveState(const SaveState& state, std::uint8_t* bytes);
 void decodeSaveState(const std::uint8_t* bytes, SaveState& state);
 // The first check that fails, or kNone: the check sum, then every index
 // (map, party, equipment and stones, currency, formation and order, cell
-// tiles and links, object kinds, picture and backdrop numbers), every text
+// tiles and links, object kinds, picture and backdrop numbers), a party of
+// at least one member and every member of level 1 or more, every text
 // field's terminator, and every position being a finite number.
 SaveLoadError checkSaveState(const SaveState& state);
 

@@ -1,5 +1,8 @@
 // Start-up loading of the data tables, hard mode and the battle homes.
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/Config.h"
 #include "engine/Input.h"
@@ -64,8 +67,15 @@ int loadGameData() {
             resetGameDataTables();
             const int read = readDataFile("Data.dat");
             if (read != kDataFileRead) return read;
-        } else if (!writeDataFile("Data.dat")) {
-            std::fprintf(stderr, "text tables: \"Data.dat\" could not be written\n");
+        } else {
+            // Said now, not at the next normal start that refuses the file.
+            std::vector<std::uint8_t> bytes(kDataFileSize);
+            encodeDataFile(bytes.data());
+            const std::string problem = dataFileProblem(bytes.data());
+            if (!problem.empty())
+                std::fprintf(stderr, "text tables: %s; normal play will refuse the \"Data.dat\" written\n",
+                             problem.c_str());
+            if (!writeDataFile("Data.dat")) std::fprintf(stderr, "text tables: \"Data.dat\" could not be written\n");
         }
     }
     if (gConfig[4] == 1) applyHardMode();

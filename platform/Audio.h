@@ -36,6 +36,21 @@ void openAudio(Backend wanted);
 // it is still running. Harmless when the output is already open or a load
 // has started.
 void prepareMusicSynth();
+// Why the system's sound device did not open for the game.
+enum class OutputFailure {
+    None,           // it opened, or the machine has none: the dummy driver plays on, silent, without a word
+    DeviceRefused,  // the system lists an output device, but it would not open (busy, refused, gone)
+};
+// The failure an open that did not succeed stands for, from the count of
+// output devices the system's driver listed (-1 when it could not say).
+OutputFailure classifyOpenFailure(int listedDevices);
+// Called once on the main thread when the opening started by openAudio(Device)
+// settles with a failure (the game then runs on the dummy driver). The
+// output can have no other failure of the kind: SDL converts to whatever
+// format the device takes, so setting the output's format never fails.
+using OutputFailureHandler = void (*)(OutputFailure);
+void setOutputFailureHandler(OutputFailureHandler handler);
+OutputFailureHandler outputFailureHandler();
 // Stops everything and frees the device, the synthesiser and the soundfont.
 void closeAudio();
 // Waits for the device being opened, if any.

@@ -9,6 +9,7 @@ struct StartupOptions;
 // engine. The programs call it before start-up; tests that poll call it too.
 void installInputHooks();
 // Fills the start-up's game services (engine/MainLoop.h): "Data.dat" (or the
-// text tables) loaded, the player told when it cannot be, and the new game's
-// state set before the title.
+// text tables) and the story's lines ("Data/Dialogue.dat") loaded, the player
+// told which file when one cannot be, and the new game's state set before
+// the title.
 void setGameStartup(StartupOptions& options);

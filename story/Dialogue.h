@@ -1,9 +1,11 @@
 // The story's lines. Each message has a key, the window's layout, the
 // portrait and expression, a speaker (29 bytes at most) and up to three
 // lines. dialoguegen turns the readable sources in content/dialogue into
-// "Data/Dialogue.dat" at build time; the game reads that file when it first
-// sets up a map (or when a script first speaks), and a missing or broken file is reported on stderr once,
-// after which every line shows as a placeholder naming its key.
+// "Data/Dialogue.dat" at build time. The game reads that file at start-up
+// and refuses to start without it (programs/GameHooks.cpp, a box naming the
+// file). Where nothing was loaded yet (tests, tools), the first map set-up or
+// message reads it; a missing or broken file is then reported on stderr
+// once, after which every line shows as a placeholder naming its key.
 #pragma once
 
 #include <cstdint>

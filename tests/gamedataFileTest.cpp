@@ -1,10 +1,12 @@
 // "Data.dat": layout, the later-copy rule, round trip, short and missing files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,75 @@ TEST(GameDataFile, AFileOfAnyOtherSizeIsRefusedWholeAndAMissingOneFails) {
     EXPECT_EQ(readDataFile(tempPath("does_not_exist.dat").c_str()), kDataFileMissing);
 }
 
+TEST(GameDataFile, AWholeFileTheTablesCouldNotHaveMadeIsRefused) {
+    fillTables();
+    const std::vector<std::uint8_t> good = encoded();
+    ASSERT_EQ(dataFileProblem(good.data()), "");
+    const std::size_t item7 = kItemsOffset + 7 * kItemEntrySize;
+    const std::size_t card3 = kCardsOffset + 3 * kCardEntrySize;
+
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* named;  // what the reason names
+    };
+    const Case cases[] = {
+        {"every byte zero", [](auto& b) { std::fill(b.begin(), b.end(), 0); }, "item 0: no name"},
+        {"noise",
+         [](auto& b) {
+             std::uint32_t x = 12345;
+             for (auto& byte : b) {
+                 x = x * 1103515245u + 12345u;
+                 byte = static_cast<std::uint8_t>(x >> 16);
+             }
+         },
+         "item 0"},
+        {"an item's name runs past its field", [&](auto& b) { std::memset(&b[item7 + 4], 'A', 30); },
+         "item 7: the text runs past"},
+        {"a description runs past its field", [&](auto& b) { std::memset(&b[item7 + 62], 'A', 300); }, "item 7"},
+        {"a lead byte without its trail at the field's end",
+         [&](auto& b) {
+             std::memset(&b[item7 + 4], 'A', 29);
+             b[item7 + 4 + 28] = 0x82;
+             b[item7 + 4 + 29] = 0;
+         },
+         "item 7"},
+        {"a broken double-byte character", [&](auto& b) { b[item7 + 4] = 0x82, b[item7 + 5] = 0x0A; }, "item 7"},
+        {"a byte that stands for no character", [&](auto& b) { b[item7 + 4] = 0xFF; }, "item 7"},
+        {"a monster without a name", [](auto& b) { b[kMonstersOffset + 9 * kMonsterEntrySize] = 0; }, "monster 9"},
+        {"a card without a name", [&](auto& b) { b[card3] = 0; }, "card 3"},
+        {"a weapon skill's name past its field",
+         [](auto& b) { std::memset(&b[kWeaponSkillsOffset + 12], 'w', 40); }, "weapon skill 0"},
+        {"a group's song title past its field",
+         [](auto& b) { std::memset(&b[kEnemyGroupsOffset + 2 * kEnemyGroupEntrySize + 28], 's', 100); },
+         "enemy group 2"},
+        {"a magical stone whose id is not its row",
+         [](auto& b) { b[kMagicalStonesOffset + 4 * kMagicalStoneEntrySize] = 9; }, "magical stone 4: its id is 9"},
+    };
+    const std::string path = tempPath("damaged.dat");
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bad = good;
+        c.damage(bad);
+        EXPECT_NE(dataFileProblem(bad.data()).find(c.named), std::string::npos)
+            << c.what << ": " << dataFileProblem(bad.data());
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+        }
+        resetGameDataState();
+        gMonsters[0].hp = 17;
+        EXPECT_EQ(readDataFile(path.c_str()), kDataFileDamaged) << c.what;
+        EXPECT_EQ(gItems[0].name[0], '\0') << c.what << ": the tables changed";
+        EXPECT_EQ(gMonsters[0].hp, 17) << c.what << ": the tables changed";
+    }
+    // Empty descriptions and song titles are rows the tables may hold.
+    std::vector<std::uint8_t> sparse = good;
+    sparse[item7 + 62] = 0;
+    sparse[kEnemyGroupsOffset + 28] = 0;
+    EXPECT_EQ(dataFileProblem(sparse.data()), "");
+    std::filesystem::remove(path);
+}
+
 TEST(GameDataLoad, HardModeScalesMonstersWithSinglePrecisionFactors) {
     resetGameDataState();
     struct Case { int attack, experience, hp; int hardAttack, hardExperience, hardHp; };
@@ -350,6 +421,7 @@ TEST(GameDataLoad, LoadsFromTheWorkingDirectoryAppliesHardModeAndSetsHomes) {
     }
     EXPECT_EQ(loadGameData(), kDataFileWrongSize);  // refused, as a start-up failure
 
+    fillTables();
     gMonsters[5].attack = 10;
     gMonsters[5].hp = 40;
     ASSERT_TRUE(writeDataFile());
@@ -387,8 +459,24 @@ TEST(GameDataLoad, DeveloperModeBuildsDataDatFromTheTablesAndKeepsItWhenOneIsMis
     };
     const char* const files[7] = {"Item_Data.txt", "Wepon_Skill.txt", "Magic_Skill.txt", "Mashouseki.txt",
                                   "Monster_Data.txt", "Unit_Data.txt", "Card_Data.txt"};
-    for (const char* f : files) write(f, "");
-    write("Monster_Data.txt", "4<>Bat<>30<>2<>3<>9<>1<>1<>1<>5<>60<>60<>60<>1<>0<>0<>999\n");
+    // Every row named, as normal play requires of the Data.dat made from them.
+    auto rows = [](int count, const std::function<std::string(int)>& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line(i) + "\n";
+        return text;
+    };
+    auto n = [](int i) { return std::to_string(i); };
+    write(files[0], rows(kItemCount, [&](int i) { return n(i) + "<>0<>item" + n(i) + "<>1<>0<>0<>0<>0<>0<>0<>d"; }).c_str());
+    write(files[1], rows(kWeaponSkillCount, [&](int i) { return "1<>0<>0<>skill" + n(i) + "<>0<>0<>d"; }).c_str());
+    write(files[2], rows(kStoneSkillCount, [&](int i) { return "1<>0<>magic" + n(i) + "<>0<>0<>0<>d"; }).c_str());
+    write(files[3], rows(kMagicalStoneCount, [&](int i) { return n(i) + "<>stone" + n(i) + "<>0<>0<>0<>0<>0<>0<>0<>0<>d"; }).c_str());
+    const std::string monsters = rows(kMonsterCount, [&](int i) {
+        return i == 4 ? std::string("4<>Bat<>30<>2<>3<>9<>1<>1<>1<>5<>60<>60<>60<>1<>0<>0<>999")
+                      : n(i) + "<>mon" + n(i) + "<>1<>0<>0<>1<>1<>1<>1<>1<>0<>0<>0<>0<>0<>0<>999";
+    });
+    write(files[4], monsters.c_str());
+    write(files[5], "");
+    write(files[6], rows(kCardCount, [&](int i) { return "card" + n(i) + ",0,0,0,1,1,1,1,1,d"; }).c_str());
     gConfig[4] = 0;
 
     resetGameDataState();

@@ -1,9 +1,11 @@
 // Save files: the layout, the round trip, the check sum, the header the
 // chooser reads, and loads that refuse a damaged file without touching the
 // play state; writes that never cost the previous save.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "gamedata/NewGame.h"
 #include "saveFixture.h"
 
 namespace {
@@ -368,6 +370,15 @@ TEST_F(SaveFolderTest, DamagedFilesAreRefusedAndThePlayStateStaysAsItWas) {
         {"map -1", [](auto& b) { putI32(b, saveoffset::kMap, -1); }, true},
         {"party unit 7", [](auto& b) { putI32(b, saveoffset::kParty + 4, 7); }, true},
         {"party unit -1", [](auto& b) { putI32(b, saveoffset::kParty, -1); }, true},
+        // A file of zeros: its check sum (no levels, no items) matches.
+        {"every byte zero", [](auto& b) { std::fill(b.begin(), b.end(), 0); }, false},
+        {"nobody in the party",
+         [](auto& b) {
+             for (int slot = 0; slot < 3; ++slot) putI32(b, saveoffset::kParty + 4 * slot, 0);
+         },
+         true},
+        {"a party member of level 0", [](auto& b) { putI32(b, saveoffset::kPartyMembers + 72 * 3, 0); }, true},
+        {"a party member of level -2", [](auto& b) { putI32(b, saveoffset::kPartyMembers + 72 * 4, -2); }, true},
         {"weapon item 200", [&](auto& b) { putI32(b, member3 + 48, 200); }, true},
         {"accessory item -3", [&](auto& b) { putI32(b, member3 + 60, -3); }, true},
         {"stone 9", [&](auto& b) { putI32(b, member3 + 68, 9); }, true},
@@ -444,6 +455,46 @@ TEST_F(SaveFolderTest, StagingNamesWhyAFileIsRefused) {
     writeBytes("Save_0.dat", b);
     EXPECT_EQ(stageSaveFile(0, error), nullptr);
     EXPECT_EQ(error, SaveLoadError::kOutOfRange);
+}
+
+TEST_F(SaveFolderTest, EveryPartyTheStoryMakesIsSavedAndLoadsAgain) {
+    // A new game: unit 4 alone, units 2, 3 and 5 at level 1 waiting to join.
+    resetNewGame();
+    setUpInitialParty();
+    ASSERT_EQ(writeSaveFile(0), 0);
+    SaveLoadError error = SaveLoadError::kOutOfRange;
+    EXPECT_NE(stageSaveFile(0, error), nullptr);
+    EXPECT_EQ(error, SaveLoadError::kNone) << "the new game's state";
+
+    // The parties the scripts and the three-stage battle leave: any slot may
+    // be the empty one, and a single member may stand in any slot.
+    const int parties[][3] = {{4, 0, 0}, {0, 0, 4}, {0, 5, 0}, {1, 0, 0}, {1, 4, 0}, {1, 4, 3}, {2, 5, 1}};
+    for (const auto& party : parties) {
+        std::memcpy(gParty, party, sizeof gParty);
+        ASSERT_EQ(writeSaveFile(1), 0);
+        EXPECT_NE(stageSaveFile(1, error), nullptr) << party[0] << party[1] << party[2];
+        EXPECT_EQ(error, SaveLoadError::kNone) << party[0] << party[1] << party[2];
+    }
+}
+
+TEST_F(SaveFolderTest, AZeroFilledSaveIsRefusedAndTheOtherSlotsStillShowAndLoad) {
+    fillDistinctPlayState(3);
+    ASSERT_EQ(writeSaveFile(0), 0);
+    const std::vector<std::uint8_t> good = readBytes("Save_0.dat");
+    writeBytes("Save_1.dat", std::vector<std::uint8_t>(kSaveFileSize, 0));
+    resetPlayStateForSaveTests();
+
+    SaveLoadError error = SaveLoadError::kNone;
+    EXPECT_EQ(stageSaveFile(1, error), nullptr);
+    EXPECT_EQ(error, SaveLoadError::kOutOfRange);
+    EXPECT_EQ(readSaveFile(1, 0), 1);
+    EXPECT_EQ(readBytes("Save_1.dat"), std::vector<std::uint8_t>(kSaveFileSize, 0)) << "a refused file is kept";
+
+    EXPECT_EQ(readSaveFile(0, 1), 0);
+    EXPECT_EQ(gSaveSlots[0].level, 43);
+    EXPECT_EQ(readSaveFile(0, 0), 0);
+    EXPECT_EQ(gParty[0], 4);
+    EXPECT_EQ(readBytes("Save_0.dat"), good);
 }
 
 // ---- Failed writes ----

@@ -130,6 +130,24 @@ TEST_F(SoundEffects, UnplayableFilesShowTheFailureBoxesAndTheGameGoesOn) {
     }
 }
 
+TEST_F(SoundEffects, ASoundDeviceThatWillNotOpenIsToldAndNoDeviceAtAllIsNot) {
+    // The count of output devices the system's driver listed when the open failed.
+    struct Case { int listed; audio::OutputFailure failure; };
+    const Case cases[] = {{-1, audio::OutputFailure::None}, {0, audio::OutputFailure::None},
+                          {1, audio::OutputFailure::DeviceRefused}, {3, audio::OutputFailure::DeviceRefused}};
+    for (const Case& c : cases) EXPECT_EQ(audio::classifyOpenFailure(c.listed), c.failure) << c.listed;
+
+    // initSound hands the platform what to do when the opening settles.
+    const audio::OutputFailureHandler handler = audio::outputFailureHandler();
+    ASSERT_NE(handler, nullptr);
+    handler(audio::OutputFailure::None);
+    EXPECT_TRUE(gBoxes.empty());
+    handler(audio::OutputFailure::DeviceRefused);
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0].first, "プライマリ・バッファの作成に失敗");
+    EXPECT_EQ(gBoxes[0].second, "Error");
+}
+
 TEST_F(SoundEffects, WithoutSoundEveryCallDoesNothingSilently) {
     writeEffect("Good.wav", 1000, 500);
     gSoundAvailable = 0;

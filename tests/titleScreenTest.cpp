@@ -381,6 +381,31 @@ TEST_F(Title, LoadScreenRefusesMissingAndDamagedSavesAndStaysPut) {
     EXPECT_EQ(gCurrentMap, kTitleMap);
 }
 
+TEST_F(Title, LoadScreenRefusesAZeroFilledSaveAndStillLoadsTheSlotBeside) {
+    fillDistinctPlayState(4);
+    gCurrentMap = 40;
+    ASSERT_EQ(writeSaveFile(0), 0);
+    writeBytes("Save_1.dat", std::vector<std::uint8_t>(kSaveFileSize, 0));
+    resetPlayStateForSaveTests();
+
+    reachTitleMenu();
+    frame(10);
+    ASSERT_EQ(gScene, 1002);
+    frame(6);
+    ASSERT_EQ(gSaveSlotCursor, 1);
+    const std::vector<std::uint8_t> before = currentStateBytes();
+    frame(10);  // the zeros: nobody in the party
+    EXPECT_EQ(gScene, 1002);
+    EXPECT_EQ(currentStateBytes(), before);
+    EXPECT_EQ(gCurrentMap, kTitleMap);
+    frame(4);
+    ASSERT_EQ(gSaveSlotCursor, 0);
+    frame(10);
+    EXPECT_EQ(gScene, 1);
+    EXPECT_EQ(gCurrentMap, 40);
+    EXPECT_EQ(gParty[0], 4);
+}
+
 TEST_F(Title, LoadScreenPutsTheSaveIntoPlayAndFadesIn) {
     fillDistinctPlayState(2);
     gCurrentMap = 40;

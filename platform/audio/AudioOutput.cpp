@@ -19,13 +19,16 @@ void audioCallback(void*, Uint8* stream, int length) {
 }
 
 // The device, paused, on the system's driver (null) or the named one; 0
-// when it cannot be opened.
-SDL_AudioDeviceID openDevice(const char* driver) {
+// when it cannot be opened. `listed` is how many output devices the driver
+// named (-1 when it cannot say or did not start).
+SDL_AudioDeviceID openDevice(const char* driver, int* listed = nullptr) {
+    if (listed) *listed = -1;
     if (driver) {
         if (SDL_AudioInit(driver) != 0) return 0;
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return 0;
     }
+    if (listed) *listed = SDL_GetNumAudioDevices(0);
     SDL_AudioSpec want{};
     want.freq = kOutputRate;
     want.format = AUDIO_S16SYS;
@@ -52,6 +55,7 @@ struct Opening {
     std::thread thread;
     SDL_AudioDeviceID device = 0;  // 0: neither driver opened
     std::string error;
+    OutputFailure failure = OutputFailure::None;
     ~Opening() {
         if (thread.joinable()) thread.join();
     }
@@ -62,10 +66,17 @@ Opening& opening() {
     return o;
 }
 
+OutputFailureHandler gFailureHandler = nullptr;
+
 void openDeviceAhead() {
     Opening& o = opening();
-    o.device = openDevice(nullptr);
-    if (o.device == 0) o.device = openDevice("dummy");
+    int listed = -1;
+    o.device = openDevice(nullptr, &listed);
+    if (o.device == 0) {
+        o.failure = classifyOpenFailure(listed);
+        if (o.failure != OutputFailure::None) o.error = SDL_GetError();
+        o.device = openDevice("dummy");
+    }
     if (o.device == 0) o.error = SDL_GetError();
     // SDL keeps per-thread data (its error text among it) that it frees only
     // for threads it started itself.
@@ -73,6 +84,17 @@ void openDeviceAhead() {
 }
 
 }  // namespace
+
+OutputFailure classifyOpenFailure(int listedDevices) {
+    // A machine without a sound card lists none (or its driver cannot say):
+    // it plays on, silent, without a word. A device that is there and will
+    // not open for us is the failure a player should hear of.
+    return listedDevices > 0 ? OutputFailure::DeviceRefused : OutputFailure::None;
+}
+
+void setOutputFailureHandler(OutputFailureHandler handler) { gFailureHandler = handler; }
+
+OutputFailureHandler outputFailureHandler() { return gFailureHandler; }
 
 MixerState& mixerState() {
     static MixerState state;
@@ -92,8 +114,15 @@ void settleOpening() {
         state.backend = Backend::Null;
         std::fprintf(stderr, "corvadine: no audio device (%s): the game runs silent\n", o.error.c_str());
     }
+    const OutputFailure failure = o.failure;
+    if (failure == OutputFailure::DeviceRefused)
+        std::fprintf(stderr, "corvadine: the sound device would not open (%s): the game runs silent\n",
+                     o.error.c_str());
     o.device = 0;
     o.error.clear();
+    o.failure = OutputFailure::None;
+    // Told after the state is whole: the handler may show a box and wait.
+    if (failure != OutputFailure::None && gFailureHandler != nullptr) gFailureHandler(failure);
 }
 
 MixerLock::MixerLock() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The developer mode reads the seven text tables at start-up and writes
 # "Data.dat" from them, in the game and in playtest alike: a folder whose
-# Data.dat is all zeros ends up with the one the tables make.
+# Data.dat is all zeros (which a normal start refuses) ends up with the one
+# the tables make.
 set -euo pipefail
 bin="$1"
 game="$2"
@@ -21,9 +22,12 @@ zeroedFolder "$work/playtest"
 "$bin/playtest" --developer --frames 3 --null-gfx --workdir "$work/playtest" >/dev/null
 cmp "$work/playtest/Data.dat" "$game/Data.dat" || { echo "playtest --developer did not write Data.dat from the tables"; exit 1; }
 
-# Without the switch the zeros are read as they are.
+# Without the switch the zeros are refused (startupFailures.sh) and the
+# file is left as it is.
 zeroedFolder "$work/normal"
-"$bin/playtest" --frames 3 --null-gfx --workdir "$work/normal" >/dev/null
+status=0
+"$bin/playtest" --frames 3 --null-gfx --workdir "$work/normal" >/dev/null 2>&1 || status=$?
+[ "$status" != 0 ] || { echo "a normal start took a Data.dat of zeros"; exit 1; }
 cmp -s "$work/normal/Data.dat" "$game/Data.dat" && { echo "a normal start rewrote Data.dat"; exit 1; }
 
 # The game itself: it writes the file before its first frame and runs on
