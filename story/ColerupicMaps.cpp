@@ -268,7 +268,10 @@ void runFlashback() {
 void runReunion() {
     const int s = gEventStep;
     switch (s) {
-        case 0: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
+        case 0:
+            lookAtCell(28.0f, 18.0f, 1);  // the five of them, not the hidden arrival
+            fadeTint(1.0f, 1.0f, 1.0f, 1.0f);
+            break;
         case 13:
             walk(kReunionAraforce, 6, 14);
             walk(50, 6, 16, 1, 12);
@@ -782,11 +785,11 @@ void takePlaceOf(int unit, int stand) {
 void runMeeting() {
     const int s = gEventStep;
     switch (s) {
-        case 0: lookAtCell(35.0f, 18.0f, 1); break;  // the table she walks to
+        case 0: lookAtCell(36.0f, 19.0f, 1); break;  // the table she walks to
         case 1: walk(kBarSheryl, 4, 5, 1, 16, 6, 12); break;
         case 2: case 14: case 40: case 51: waitWalk(); break;
         case 5:
-            lookAtCell(38.0f, 18.0f, 10);  // three rows on, to the two who come in
+            lookAtCell(39.0f, 19.0f, 10);  // three rows on, to the two who come in
             changeMusic("【テーマ】ファルク.mid");
             break;
         case 12: case 16: case 29: sayStep(64, 6, s, 10); break;

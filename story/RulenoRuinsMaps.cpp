@@ -316,6 +316,8 @@ void runSisterScene() {
         case 1:
             walk(kSheryl, 9, 40);
             walk(kRyuhi, 9, 40);
+            // The camera sets off with them, so it has come to rest on クレイバー by the time she calls him.
+            lookAtPoint(28.0f, 3.0f, 36.0f, 5);
             break;
         case 3: lookAtPoint(28.0f, 3.0f, 36.0f, 10); break;
         case 10: walk(kSheryl, 9, 4); break;
@@ -406,6 +408,7 @@ void runRecoveryScene() {
             walk(kSherylAgain, 1, 40);
             walk(kClaberAgain, 1, 24);
             walk(kRyuhiAgain, 1, 40);
+            lookAtCell(30.0f, 33.0f, 7);  // along with them, to where クレイバー stops and muses
             break;
         case 24: walk(kClaberAgain, 1, 36); break;
         case 26: pauseEvent(5); break;

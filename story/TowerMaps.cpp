@@ -631,13 +631,13 @@ void runLastConfrontation() {
         case 6:
             walk(kSherylLast, 7, 8, 8, 3);
             break;
-        case 11: lookAtPoint(14.0f, 2.0f, 11.0f, 0); break;  // the party still by the lift
+        case 11: lookAtPoint(15.0f, 2.0f, 10.0f, 0); break;  // the party still by the lift, ダクトナーレ across the carpet
         case 14:
             walk(kSherylLast, 6, 5, 9, 20);
             break;
         case 18:
             for (int slot = 5; slot <= 7; ++slot) walk(slot, 9, 20);
-            lookAtPoint(15.0f, 2.0f, 15.0f, 0);  // on with them, to where the party will face ダクトナーレ
+            lookAtPoint(16.0f, 2.0f, 13.0f, 0);  // on with them, to where the party will face ダクトナーレ
             break;
         case 24: walk(kSherylLast, 6, 5); break;
         case 28: changeMusic("【バトル】遥かなる時の因縁.mid"); break;

@@ -322,6 +322,23 @@ TEST_F(Colerupic, FlashbackAndReunionAndNightTalkPlayThrough) {
     EXPECT_EQ(gDialogueMisses, 0);
 }
 
+// The reunion as the way back from 魔空間 starts it: the player arrives
+// hidden at the foot of the square, away from the five who speak, on
+// either route; the framing check asks for all of them at every line.
+TEST_F(Colerupic, ReunionIsWatchedWhereItsFiveStandOnEitherRoute) {
+    for (int route : {1, 2}) {
+        SCOPED_TRACE(route);
+        gStoryFlags[flag::kDemonRealmDepths] = 3;
+        gStoryFlags[flag::kColerupicEmptied] = 2;
+        gStoryFlags[flag::kRusanaRescue] = 1;
+        gStoryFlags[flag::kRoute] = static_cast<std::uint8_t>(route);
+        arrive(62, 23, 15, 0, 0);
+        const Played played = playScene();
+        ASSERT_TRUE(played.finished) << "reunion step " << gEventStep;
+        EXPECT_EQ(played.maps, (std::vector<int>{71}));
+    }
+}
+
 // ---- ルサナ's house and the bar ----
 
 TEST_F(Colerupic, BarMeetingJoinsFalkAndRimelAtLeastOneLevelUnder) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "story/StoryFlags.h"
 #include "tests/playerInView.h"
 #include "tests/story1Fixture.h"
 
@@ -75,4 +76,19 @@ TEST_F(StoryField, CentralDistrictCounterKeepersAreSeenWholeFromTheStreet) {
         EXPECT_EQ(notWhole(camera, keeper.x, keeper.y, keeper.z), "") << "the keeper";
         EXPECT_EQ(notWhole(camera, gPlayerPos[0], gPlayerPos[1], gPlayerPos[2]), "") << "the player";
     }
+}
+
+// The way back from the tower sets the party down on the north avenue at
+// (9, 42), behind the houses between the avenues: the scene that first
+// plays there is read with its three in view (the framing check), and the
+// player set down there afterwards is seen whole.
+TEST_F(StoryField, TheTowersAvenueShowsThePartyBackFromTheTower) {
+    gStoryFlags[flag::kEpisode7Route1] = 1;
+    arrive(1, 9, 42, 1, 0);
+    const story1test::Played run =
+        play(3000, [] { return gStoryFlags[flag::kEpisode7Route1] == 2 && gScene == 0 && gFieldEvent == 0; });
+    ASSERT_TRUE(run.finished) << "stalled at event " << gFieldEvent << " step " << gEventStep;
+    EXPECT_EQ(gPlayerVisible, 1);
+    const framing::Camera camera = cameraOnPlayerAt(resources, 9, 42);
+    EXPECT_EQ(notWhole(camera, gPlayerPos[0], gPlayerPos[1], gPlayerPos[2]), "");
 }
