@@ -36,6 +36,7 @@
 #include "field/FieldState.h"
 #include "gamedata/GameData.h"
 #include "story/StoryState.h"
+#include "tools/mapc/MapInView.h"
 #include "tools/mapc/MapLint.h"
 #include "tools/mapc/MapSource.h"
 #include "tools/mapc/MapWalk.h"
@@ -126,13 +127,20 @@ int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const m
         // nothing of the state in which a player meets it: that state wants
         // its flags line.
         std::vector<std::string> inert;
-        for (const std::string& line : mapwalk::walkMapFaults(n, roles, constraints, &inert))
+        // Every cell walked, in every state walked, shows the player whole.
+        mapwalk::InViewJudge inView(n);
+        const auto judgeWalk = [&](const mapwalk::WalkResult& walk) { inView.judgeWalk(walk.reached, ""); };
+        for (const std::string& line : mapwalk::walkMapFaults(n, roles, constraints, &inert, judgeWalk))
             std::fprintf(out, "%d %s\n", n, line.c_str());
         for (const std::string& line : inert)
             std::fprintf(out, "%d %s; name the story state that stands it in a flags line\n", n, line.c_str());
         // Maps whose gates or water decide the way: every state walked.
-        const mapwalk::StateWalkReport states = mapwalk::walkMapStates(n, roles, constraints);
+        const mapwalk::StateWalkReport states = mapwalk::walkMapStates(
+            n, roles, constraints, nullptr, [&](int state, const std::set<mapwalk::Cell>& cells) {
+                inView.judgeCells(cells, "mechanism state " + std::to_string(state));
+            });
         for (const std::string& line : states.faults) std::fprintf(out, "%d %s\n", n, line.c_str());
+        for (const std::string& line : inView.faults()) std::fprintf(out, "%d %s\n", n, line.c_str());
     }
     return 0;
 }
