@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -228,6 +229,9 @@ struct Checker {
     std::string where;
     const std::vector<KnownException>* exceptions = &knownExceptions();
     std::set<const KnownException*> exceptionsMet;
+    // Called at each message judged, with its camera: a watcher of a whole
+    // run keeps what it needs to name the speakers afterwards.
+    std::function<void(const Camera&)> onJudged;
 
     // Called before each frame's field pass: the frame shows what the last
     // pass left, so this is what the player reads.
@@ -263,6 +267,7 @@ struct Checker {
             const float floor = cellInsideGrid(row, col) ? gMapCells[row][col].height : 0.0f;
             if (camera.point.look[1] > floor + 10.0f) return;
         }
+        if (onJudged) onJudged(camera);
         cameraMoved = false;
         for (int i = 0; i < 3; ++i) {
             if (camera.point.look[i] != lastLook[i]) cameraMoved = true;
@@ -300,15 +305,20 @@ struct Checker {
         if (why.empty() || departed[index]) return;
         report(camera, index == kMapObjectCount ? -1 : index, now.x, now.z, why);
     }
-    void report(const Camera& camera, int slot, float x, float z, const std::string& why) {
-        if (exceptions != nullptr) {
-            for (const KnownException& e : *exceptions) {
-                if (e.map != gCurrentMap || e.event != gFieldEvent) continue;
-                if (e.slot != kAnyFigure && e.slot != (slot < 0 ? kThePlayer : slot)) continue;
-                exceptionsMet.insert(&e);
-                return;
-            }
+    // Whether the table of known exceptions passes over a figure (slot -1:
+    // the player) of the event running on map `map`; notes the exception met.
+    bool excepted(int map, int event, int slot) {
+        if (exceptions == nullptr) return false;
+        for (const KnownException& e : *exceptions) {
+            if (e.map != map || e.event != event) continue;
+            if (e.slot != kAnyFigure && e.slot != (slot < 0 ? kThePlayer : slot)) continue;
+            exceptionsMet.insert(&e);
+            return true;
         }
+        return false;
+    }
+    void report(const Camera& camera, int slot, float x, float z, const std::string& why) {
+        if (excepted(gCurrentMap, gFieldEvent, slot)) return;
         if (!named.insert({gCurrentMap, gFieldEvent, slot}).second) return;
         int row = 0, col = 0, lookRow = 0, lookCol = 0;
         cellUnder(x, z, row, col);
