@@ -63,3 +63,19 @@ TEST(MapInView, NamesTheStateACellIsHiddenIn) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("(mechanism state 3)"), std::string::npos) << faults[0];
 }
+
+// The list of cells still hidden reads one map a line with its reason; a
+// line without cells or without a reason is an error named by its number.
+TEST(MapInView, ReadsTheListOfCellsStillHidden) {
+    std::vector<std::string> errors;
+    const std::vector<mapwalk::StillHidden> list = mapwalk::readStillHidden(
+        "# a comment\n\n62 43,23 44,10 # the shop row stands before the back street\n62 # no cells\n70 5,5\n130 1,1 # x\n",
+        errors);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].map, 62);
+    EXPECT_EQ(list[0].why, "the shop row stands before the back street");
+    EXPECT_EQ(list[0].cells, (std::vector<mapwalk::Cell>{{43, 23}, {44, 10}}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 4: wants MAP ROW,COL ... # reason",
+                                                "line 5: wants MAP ROW,COL ... # reason",
+                                                "line 6: wants MAP ROW,COL ... # reason"}));
+}

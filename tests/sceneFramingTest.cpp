@@ -23,6 +23,13 @@ MapObject& standFigure(float rows, int kind, int character) {
     return figure;
 }
 
+// Map 7 with its terrain levelled to the player's floor: nothing stands
+// between the eye and a figure but what a case raises.
+void levelTheMap() {
+    for (int r = 0; r < kMapRows; ++r)
+        for (int c = 0; c < kMapColumns; ++c) gMapCells[r][c] = MapCell{0, gPlayerPos[1], 1, 0, 1, 0, 0};
+}
+
 // The checker takes what stands now as the scene's starting picture, and a
 // scene (event 99) begins.
 void beginScene(framing::Checker& checker, GraphicsResources& resources) {
@@ -57,6 +64,7 @@ TEST_F(StoryField, FramingLetsAFigureWalkOutOfThePictureOnlyFromASpotInView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         MapObject& figure = standFigure(c.startRows, 0, 1);
 
@@ -85,6 +93,7 @@ TEST_F(StoryField, FramingPassesOverAFigureThatOnlyRodeItsFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         MapObject& figure = standFigure(14.0f, 5, 29);  // well out of the picture
 
@@ -119,6 +128,7 @@ TEST_F(StoryField, FramingFollowsTheScenesCamera) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         MapObject& figure = standFigure(c.seenAtRows, 0, 1);
 
@@ -213,6 +223,7 @@ TEST_F(StoryField, FramingAsksForThePersonSpokenToAndPassesOverKnownExceptions) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         standFigure(14.0f, c.kind, 1);  // well out of the picture, never moved
         const std::vector<framing::KnownException> listed = {{7, kSlot + 1, kSlot, "waits for its staging"}};

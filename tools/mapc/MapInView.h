@@ -9,12 +9,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/GraphicsResources.h"
 #include "engine/KeyframeTrack.h"
+#include "field/FieldMap.h"
 #include "field/FieldScreen.h"
 #include "field/FieldState.h"
 #include "field/Transitions.h"
@@ -25,24 +27,50 @@ namespace mapwalk {
 using Cell = std::pair<int, int>;
 
 // Walked cells where the player is still not seen whole, each with the
-// reason the map keeps what hides them. Kept as small as is true: a map
-// mended takes its line out, and a listed cell seen again fails the walk
-// until it is taken out.
+// reason the map keeps what hides them (tools/mapwalk/still-hidden.txt).
+// Kept as small as is true: a map mended takes its cells out, and a listed
+// cell seen again fails the walk until it is taken out.
 struct StillHidden {
     int map;
-    const char* why;
+    std::string why;
     std::vector<Cell> cells;
 };
-inline const std::vector<StillHidden>& stillHidden() {
-    static const std::vector<StillHidden> table = {
-    };
-    return table;
+
+// Lines "MAP ROW,COL ROW,COL ... # reason" ('#' also starts a comment line).
+// A line that does not read goes into `errors` with its number.
+inline std::vector<StillHidden> readStillHidden(const std::string& text, std::vector<std::string>& errors) {
+    std::vector<StillHidden> out;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::size_t hash = line.find('#');
+        const std::string why = hash == std::string::npos ? "" : line.substr(hash + 1);
+        std::istringstream fields(line.substr(0, hash));
+        StillHidden entry;
+        if (!(fields >> entry.map)) continue;  // blank or a comment
+        std::string cell;
+        bool good = entry.map >= 0 && entry.map < kMapCount;
+        while (good && fields >> cell) {
+            int row = -1, col = -1;
+            char comma = 0;
+            std::istringstream pair(cell);
+            good = (pair >> row >> comma >> col) && comma == ',' && cellInsideGrid(row, col);
+            entry.cells.push_back({row, col});
+        }
+        entry.why = why.substr(why.find_first_not_of(' ') == std::string::npos ? why.size() : why.find_first_not_of(' '));
+        if (!good || entry.cells.empty() || entry.why.empty()) {
+            errors.push_back("line " + std::to_string(number) + ": wants MAP ROW,COL ... # reason");
+            continue;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
 }
 
 // Judges the cells of one map, in whatever state its arrays stand.
 class InViewJudge {
 public:
-    explicit InViewJudge(int map, const std::vector<StillHidden>* allowed = &stillHidden()) : map_(map) {
+    explicit InViewJudge(int map, const std::vector<StillHidden>* allowed = nullptr) : map_(map) {
         resources_.cameraTrack = std::make_unique<KeyframeTrack>();
         if (allowed != nullptr)
             for (const StillHidden& h : *allowed)
