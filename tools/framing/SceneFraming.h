@@ -210,6 +210,8 @@ inline const std::vector<KnownException>& knownExceptions() {
         {103, 10, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
         {103, 11, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
         // Found by the story tests.
+        {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
+        {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
         {1, 21, kAnyFigure, "slot 20 off the picture's top (the story tests)"},
         {1, 44, kAnyFigure, "slot 43 off the picture's top (the story tests)"},
