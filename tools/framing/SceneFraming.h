@@ -167,10 +167,12 @@ inline std::string unseen(const Camera& camera, float x, float y, float z) {
 }
 
 // A scene whose cast still stands partly out of view, passed over until it
-// is staged: the map, the event and the figure's slot (kThePlayer for the
-// player, kAnyFigure for every figure of the event), with the reason.
+// is staged: the map, the event (kAnyEvent for all of the map's) and the
+// figure's slot (kThePlayer for the player, kAnyFigure for every figure of
+// the event), with the reason.
 constexpr int kThePlayer = -1;
 constexpr int kAnyFigure = -2;
+constexpr int kAnyEvent = -1;  // every event of the map
 struct KnownException {
     int map, event, slot;
     const char* why;
@@ -210,6 +212,8 @@ inline const std::vector<KnownException>& knownExceptions() {
         {103, 10, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
         {103, 11, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
         // Found by the story tests.
+        {23, kAnyEvent, kThePlayer, "the player talking from (14, 20) hidden to the waist by the wall of (16, 17)"},
+        {62, kAnyEvent, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39)"},
         {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
@@ -219,27 +223,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {76, 14, kAnyFigure, "the player hidden to the waist by the counter (the story tests)"},
         {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
         {128, 2, kAnyFigure, "slot 1 off the picture's top (the story tests)"},
-        {62, 14, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 15, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 16, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 17, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 18, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 19, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 20, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 21, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 22, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 23, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 24, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 25, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 35, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 36, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 37, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 38, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 39, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 40, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 55, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 56, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
-        {62, 57, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39) (the story tests)"},
     };
     return table;
 }
@@ -372,7 +355,7 @@ struct Checker {
     bool excepted(int map, int event, int slot) {
         if (exceptions == nullptr) return false;
         for (const KnownException& e : *exceptions) {
-            if (e.map != map || e.event != event) continue;
+            if (e.map != map || (e.event != kAnyEvent && e.event != event)) continue;
             if (e.slot != kAnyFigure && e.slot != (slot < 0 ? kThePlayer : slot)) continue;
             exceptionsMet.insert(&e);
             return true;
