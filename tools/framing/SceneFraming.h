@@ -212,6 +212,8 @@ inline const std::vector<KnownException>& knownExceptions() {
         {103, 10, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
         {103, 11, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
         // Found by the story tests.
+        {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
+        {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
         {23, kAnyEvent, kThePlayer, "the player talking from (14, 20) hidden to the waist by the wall of (16, 17)"},
         {62, kAnyEvent, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39)"},
         {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
