@@ -300,6 +300,7 @@ int runPlaytest(PlaytestOptions options) {
         }
         if (!outcome.rendered) continue;
         gFramesDone = frame;
+        if (options.watchFrame != nullptr) options.watchFrame(frame, *session.resources);
         if (options.finished != nullptr && options.finished()) quit = true;
         if (!messageShots.afterFrame(device, pixels)) exitCode = 1;
         for (const PlaytestShot& shot : options.shots) {

@@ -24,6 +24,8 @@ enum PlaytestKey : unsigned {
     kPlayF12 = 1u << 6,
 };
 
+struct GraphicsResources;
+
 struct PlaytestSpan {
     long first;
     long last;
@@ -62,6 +64,10 @@ struct PlaytestOptions {
     // it sees the state the previous frame left.
     unsigned (*chooseKeys)(long frame) = nullptr;
     bool (*finished)() = nullptr;  // true ends the run after the frame
+    // Not on the command line: called after each frame drawn, with what it
+    // was drawn from, by a program that watches the run (the route player's
+    // framing check).
+    void (*watchFrame)(long frame, const GraphicsResources& resources) = nullptr;
 };
 
 // False with a message in *error when the command line is not understood.

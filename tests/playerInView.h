@@ -14,7 +14,7 @@
 #include "field/FieldScreen.h"
 #include "field/Transitions.h"
 #include "field/WorldToCell.h"
-#include "tests/sceneFraming.h"
+#include "tools/framing/SceneFraming.h"
 #include "tools/mapc/MapSource.h"
 
 namespace inview {
@@ -22,14 +22,7 @@ namespace inview {
 // Where the eye does not reach a figure standing at (x, y, z): "" when
 // both its middle and its head are in the picture and clear of terrain.
 inline std::string notWhole(const framing::Camera& camera, float x, float y, float z) {
-    const std::string why = framing::unseen(camera, x, y, z);
-    if (!why.empty()) return why;
-    int row = 0, col = 0;
-    for (const float lift : {0.625f, 1.1f}) {
-        if (framing::terrainBetween(camera, gfx::Vec3{x, y + lift, z}, row, col))
-            return "partly behind the terrain of cell (" + std::to_string(row) + ", " + std::to_string(col) + ")";
-    }
-    return "";
+    return framing::unseen(camera, x, y, z);
 }
 
 // The player set down on the cell as an arrival does, the camera cut to them.

@@ -23,6 +23,13 @@ MapObject& standFigure(float rows, int kind, int character) {
     return figure;
 }
 
+// Map 7 with its terrain levelled to the player's floor: nothing stands
+// between the eye and a figure but what a case raises.
+void levelTheMap() {
+    for (int r = 0; r < kMapRows; ++r)
+        for (int c = 0; c < kMapColumns; ++c) gMapCells[r][c] = MapCell{0, gPlayerPos[1], 1, 0, 1, 0, 0};
+}
+
 // The checker takes what stands now as the scene's starting picture, and a
 // scene (event 99) begins.
 void beginScene(framing::Checker& checker, GraphicsResources& resources) {
@@ -57,6 +64,7 @@ TEST_F(StoryField, FramingLetsAFigureWalkOutOfThePictureOnlyFromASpotInView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         MapObject& figure = standFigure(c.startRows, 0, 1);
 
@@ -85,6 +93,7 @@ TEST_F(StoryField, FramingPassesOverAFigureThatOnlyRodeItsFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         MapObject& figure = standFigure(14.0f, 5, 29);  // well out of the picture
 
@@ -119,6 +128,7 @@ TEST_F(StoryField, FramingFollowsTheScenesCamera) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrive(7, 14, 5, 1, 0);
+        levelTheMap();
         cutCameraToTarget(resources);
         MapObject& figure = standFigure(c.seenAtRows, 0, 1);
 
@@ -136,6 +146,95 @@ TEST_F(StoryField, FramingFollowsTheScenesCamera) {
             checker.check(resources);
         }
         EXPECT_EQ(!checker.failures.empty(), c.named) << (checker.failures.empty() ? "" : checker.failures[0]);
+        gFieldEvent = 0;
+    }
+}
+
+// A figure is seen only whole: its middle and its head both in the picture
+// and clear of terrain. A figure far enough up the picture that its head
+// leaves the top while its middle is still in, and one behind a wall that
+// hides its middle but not its head, are not seen.
+TEST_F(StoryField, FramingWantsTheHeadAndTheMiddleWhole) {
+    arrive(7, 14, 5, 1, 0);
+    // An open plain at the player's height: nothing stands between.
+    const float floor = gPlayerPos[1];
+    for (int r = 0; r < kMapRows; ++r)
+        for (int c = 0; c < kMapColumns; ++c) gMapCells[r][c] = MapCell{};
+    cutCameraToTarget(resources);
+    const framing::Camera camera = framing::currentCamera(resources);
+    const float x = gPlayerPos[0];
+
+    // Away from the eye, up the picture, until the head leaves its top.
+    float cutZ = -1.0f;
+    for (float z = gPlayerPos[2]; z < gPlayerPos[2] + 40.0f; z += 0.02f) {
+        float mx = 0, my = 0, hx = 0, hy = 0;
+        ASSERT_TRUE(framing::onScreen(camera, {x, floor + framing::kMiddleLift, z}, mx, my));
+        ASSERT_TRUE(framing::onScreen(camera, {x, floor + framing::kHeadLift, z}, hx, hy));
+        if (my >= 0.0f && hy < 0.0f) {
+            cutZ = z;
+            break;
+        }
+    }
+    ASSERT_GT(cutZ, 0.0f) << "no spot where the picture's top cuts a figure";
+    EXPECT_EQ(framing::unseen(camera, x, floor, cutZ).rfind("head off the picture", 0), 0u)
+        << framing::unseen(camera, x, floor, cutZ);
+    EXPECT_EQ(framing::unseen(camera, x, floor, gPlayerPos[2]), "");
+
+    // A wall between the eye and the figure, raised until it hides the middle
+    // while the head still shows over it.
+    const float z = gPlayerPos[2] + 3.0f;
+    const gfx::Vec3 middle{x, floor + framing::kMiddleLift, z};
+    const float t = 0.8f;
+    int row = 0, col = 0;
+    framing::cellUnder(camera.eye.x + (middle.x - camera.eye.x) * t, camera.eye.z + (middle.z - camera.eye.z) * t, row, col);
+    MapCell& wall = gMapCells[row][col];
+    wall.wallColumn = 1;
+    wall.floorColumn = 1;
+    bool found = false;
+    for (float h = floor; h < floor + 3.0f && !found; h += 0.01f) {
+        wall.height = h;
+        int r = 0, c = 0;
+        const bool middleHidden = framing::terrainBetween(camera, middle, r, c);
+        const bool headHidden = framing::terrainBetween(camera, {x, floor + framing::kHeadLift, z}, r, c);
+        found = middleHidden && !headHidden;
+    }
+    ASSERT_TRUE(found) << "no wall height hides the middle alone";
+    EXPECT_EQ(framing::unseen(camera, x, floor, z).rfind("middle behind the terrain", 0), 0u)
+        << framing::unseen(camera, x, floor, z);
+}
+
+// The person spoken to is one of the scene even when the event never moves
+// it; a figure the event leaves alone is not asked for. A known exception
+// passes over its scene and is noted as met.
+TEST_F(StoryField, FramingAsksForThePersonSpokenToAndPassesOverKnownExceptions) {
+    struct Case {
+        const char* what;
+        int kind;
+        int event;  // the event that runs
+        bool listed;
+        bool named;
+    };
+    const Case cases[] = {
+        {"the person spoken to, out of the picture", kObjectPerson, kSlot + 1, false, true},
+        {"a bystander the event leaves alone", kObjectPerson, kSlot, false, false},
+        {"an automatic trigger's own figure", kObjectAutomatic, kSlot + 1, false, false},
+        {"the person spoken to, in a scene listed as an exception", kObjectPerson, kSlot + 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrive(7, 14, 5, 1, 0);
+        levelTheMap();
+        cutCameraToTarget(resources);
+        standFigure(14.0f, c.kind, 1);  // well out of the picture, never moved
+        const std::vector<framing::KnownException> listed = {{7, kSlot + 1, kSlot, "waits for its staging"}};
+
+        framing::Checker checker;
+        if (c.listed) checker.exceptions = &listed;
+        beginScene(checker, resources);
+        gFieldEvent = c.event;
+        checker.check(resources);
+        EXPECT_EQ(!checker.failures.empty(), c.named) << (checker.failures.empty() ? "" : checker.failures[0]);
+        EXPECT_EQ(checker.exceptionsMet.size(), c.listed ? 1u : 0u);
         gFieldEvent = 0;
     }
 }

@@ -41,7 +41,7 @@
 #include "platform/Gfx.h"
 #include "story/Dialogue.h"
 #include "story/StoryState.h"
-#include "tests/sceneFraming.h"
+#include "tools/framing/SceneFraming.h"
 #include "tools/mapc/MapWalk.h"
 
 namespace story1test {

@@ -41,6 +41,10 @@ if grep -q '^dialogue: no line' "$out/played.err"; then
   exit 1
 fi
 
+# Every message of the road is read with its cast in view.
+source "$(dirname "${BASH_SOURCE[0]}")/routeFraming.bash"
+check_route_framing "$out/played.txt" || exit 1
+
 # Every story battle was fought and won (playthrough itself fails when an
 # expected group of the goals file was not fought).
 totals="$(grep '^battles=' "$out/played.txt")"

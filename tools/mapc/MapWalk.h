@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -570,7 +571,8 @@ inline std::pair<int, int> nearestReached(const WalkResult& walk, int row, int c
 inline std::vector<std::string> untouchedSlots(int map, const std::map<int, std::string>& roles, const std::set<int>& slots,
                                                const std::vector<std::pair<int, int>>& flags,
                                                const mapsource::Constraints& constraints,
-                                               std::vector<std::string>* notes = nullptr) {
+                                               std::vector<std::string>* notes = nullptr,
+                                               const std::function<void(const WalkResult&)>& walked = nullptr) {
     std::vector<std::string> faults;
     std::memset(gStoryFlags, 0, sizeof gStoryFlags);
     for (const auto& [index, value] : flags) gStoryFlags[index] = static_cast<std::uint8_t>(value);
@@ -589,6 +591,8 @@ inline std::vector<std::string> untouchedSlots(int map, const std::map<int, std:
         if (role != roles.end() && isTouchRole(role->second)) standIns[slot] = role->second;
     }
     const WalkResult walk = walkFromArrivals(arrivals, standIns);
+    // The map stands as the set-up left it, for a check of the walked cells.
+    if (walked) walked(walk);
     if (notes != nullptr)
         for (int slot : walk.stoodIn)
             notes->push_back("map " + std::to_string(map) + ": slot " + std::to_string(slot) + " (" + roles.at(slot) +
@@ -608,10 +612,12 @@ inline std::vector<std::string> untouchedSlots(int map, const std::map<int, std:
 
 // Every touchable slot of the map, walked in the story states the
 // constraints name (a slot of a flags line in its state, every other slot in
-// the new game's).
+// the new game's). `walked`, when given, sees each walk's cells while the
+// map stands in the walk's state.
 inline std::vector<std::string> walkMapFaults(int map, const std::map<int, std::string>& roles,
                                               const mapsource::Constraints& constraints,
-                                              std::vector<std::string>* notes = nullptr) {
+                                              std::vector<std::string>* notes = nullptr,
+                                              const std::function<void(const WalkResult&)>& walked = nullptr) {
     std::set<int> plain;
     for (const auto& [slot, role] : roles)
         if (isTouchRole(role)) plain.insert(slot);
@@ -620,11 +626,11 @@ inline std::vector<std::string> walkMapFaults(int map, const std::map<int, std::
     if (sets != constraints.flagSets.end()) {
         for (const mapsource::FlagSet& set : sets->second) {
             for (int slot : set.slots) plain.erase(slot);
-            const auto more = untouchedSlots(map, roles, set.slots, set.flags, constraints, notes);
+            const auto more = untouchedSlots(map, roles, set.slots, set.flags, constraints, notes, walked);
             faults.insert(faults.end(), more.begin(), more.end());
         }
     }
-    const auto more = untouchedSlots(map, roles, plain, {}, constraints, notes);
+    const auto more = untouchedSlots(map, roles, plain, {}, constraints, notes, walked);
     faults.insert(faults.begin(), more.begin(), more.end());
     return faults;
 }

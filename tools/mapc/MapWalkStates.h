@@ -135,9 +135,12 @@ struct StateWalkReport {
 // Walks map `map` in every state of its mechanism and judges its goals and
 // traps; `roles` are the slot roles of its source. `setUp` puts the map's
 // arrays in a state (by default: the map file and its set-up, as an arrival).
+// `walked`, when given, sees the cells the feet rested in in each state,
+// with the map's arrays in that state.
 inline StateWalkReport walkMapStates(int map, const std::map<int, std::string>& roles,
                                      const mapsource::Constraints& constraints,
-                                     const std::function<void(int)>& setUp = nullptr) {
+                                     const std::function<void(int)>& setUp = nullptr,
+                                     const std::function<void(int, const std::set<std::pair<int, int>>&)>& walked = nullptr) {
     using namespace states;
     StateWalkReport report;
     const auto goalsFound = constraints.stateGoals.find(map);
@@ -357,6 +360,16 @@ inline StateWalkReport walkMapStates(int map, const std::map<int, std::string>& 
         worldToCell(pos, cell);
         return std::pair<int, int>{cell[0], cell[2]};
     };
+    if (walked) {
+        std::vector<std::set<std::pair<int, int>>> cells(stateCount);
+        for (const Node& n : nodes)
+            if (!n.air) cells[n.state].insert(cellOf(n.at));
+        for (int s = 0; s < stateCount; ++s) {
+            if (cells[s].empty()) continue;
+            load(s);
+            walked(s, cells[s]);
+        }
+    }
     auto reachFrom = [&](const std::vector<int>& from, bool throughChanges) {
         std::vector<bool> reached(nodes.size(), false);
         std::deque<int> queue;

@@ -36,6 +36,7 @@
 #include "field/FieldState.h"
 #include "gamedata/GameData.h"
 #include "story/StoryState.h"
+#include "tools/mapc/MapInView.h"
 #include "tools/mapc/MapLint.h"
 #include "tools/mapc/MapSource.h"
 #include "tools/mapc/MapWalk.h"
@@ -110,7 +111,7 @@ int workersWanted(std::size_t mapCount) {
 // Walks `maps` and writes each fault to `out` as a line led by its map's
 // number. 0 when walked (faults or not), 2 on a source that does not load.
 int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const mapsource::Constraints& constraints,
-             std::FILE* out) {
+             const std::vector<mapwalk::StillHidden>& stillHidden, std::FILE* out) {
     for (int n : maps) {
         const std::string path = sourceDir + "/content/maps/Map_" + std::to_string(n) + ".map";
         const mapsource::MapSource source = mapsource::loadMapSourceFile(path);
@@ -126,13 +127,20 @@ int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const m
         // nothing of the state in which a player meets it: that state wants
         // its flags line.
         std::vector<std::string> inert;
-        for (const std::string& line : mapwalk::walkMapFaults(n, roles, constraints, &inert))
+        // Every cell walked, in every state walked, shows the player whole.
+        mapwalk::InViewJudge inView(n, &stillHidden);
+        const auto judgeWalk = [&](const mapwalk::WalkResult& walk) { inView.judgeWalk(walk.reached, ""); };
+        for (const std::string& line : mapwalk::walkMapFaults(n, roles, constraints, &inert, judgeWalk))
             std::fprintf(out, "%d %s\n", n, line.c_str());
         for (const std::string& line : inert)
             std::fprintf(out, "%d %s; name the story state that stands it in a flags line\n", n, line.c_str());
         // Maps whose gates or water decide the way: every state walked.
-        const mapwalk::StateWalkReport states = mapwalk::walkMapStates(n, roles, constraints);
+        const mapwalk::StateWalkReport states = mapwalk::walkMapStates(
+            n, roles, constraints, nullptr, [&](int state, const std::set<mapwalk::Cell>& cells) {
+                inView.judgeCells(cells, "mechanism state " + std::to_string(state));
+            });
         for (const std::string& line : states.faults) std::fprintf(out, "%d %s\n", n, line.c_str());
+        for (const std::string& line : inView.faults()) std::fprintf(out, "%d %s\n", n, line.c_str());
     }
     return 0;
 }
@@ -195,6 +203,17 @@ int main(int argc, char** argv) {
     for (const std::string& e : errors) std::fprintf(stderr, "mapwalk: %s\n", e.c_str());
     if (!errors.empty()) return 2;
 
+    // The cells where the player is still not seen whole, with the reasons.
+    std::string hiddenText;
+    const std::string hiddenPath = sourceDir + "/tools/mapwalk/still-hidden.txt";
+    if (!mapsource::readTextFile(hiddenPath, hiddenText)) {
+        std::fprintf(stderr, "mapwalk: cannot read %s\n", hiddenPath.c_str());
+        return 2;
+    }
+    const std::vector<mapwalk::StillHidden> stillHidden = mapwalk::readStillHidden(hiddenText, errors);
+    for (const std::string& e : errors) std::fprintf(stderr, "mapwalk: %s: %s\n", hiddenPath.c_str(), e.c_str());
+    if (!errors.empty()) return 2;
+
     if (chdir(argv[2]) != 0) {
         std::fprintf(stderr, "mapwalk: cannot enter the game folder %s\n", argv[2]);
         return 2;
@@ -229,7 +248,7 @@ int main(int argc, char** argv) {
             std::vector<int> share;
             for (std::size_t i = static_cast<std::size_t>(w); i < maps.size(); i += static_cast<std::size_t>(workerCount))
                 share.push_back(maps[i]);
-            const int status = walkMaps(share, sourceDir, constraints, out);
+            const int status = walkMaps(share, sourceDir, constraints, stillHidden, out);
             std::fflush(out);
             std::_Exit(status);
         }

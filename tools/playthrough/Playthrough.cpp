@@ -42,6 +42,7 @@
 #include "minigames/CardDuelState.h"
 #include "tools/playthrough/DuelPlayer.h"
 #include "tools/playthrough/FieldWalk.h"
+#include "tools/playthrough/FramingWatch.h"
 #include "tools/playthrough/GearPlayer.h"
 #include "tools/playthrough/RacePlayer.h"
 #include "tools/playthrough/RouteGoals.h"
@@ -50,6 +51,7 @@
 namespace {
 
 Route gRoute;
+int gRouteNumber = 0;
 
 // What the party borrows at the bank when it comes to a counter (フォッグ):
 // enough for a stock of the strong sprays.
@@ -765,6 +767,8 @@ int main(int argc, char** argv) {
     options.printState = true;
     options.chooseKeys = chooseKeys;
     options.finished = [] { return gRun.finished || gRun.failed; };
+    gRouteNumber = route;
+    options.watchFrame = [](long frame, const GraphicsResources& resources) { watchFraming(gRouteNumber, frame, resources); };
     const int code = runPlaytest(options);
     if (!writeScript(outPath, route)) {
         std::fprintf(stderr, "playthrough: cannot write %s\n", outPath.c_str());
@@ -773,6 +777,10 @@ int main(int argc, char** argv) {
     std::printf("battles=%d won=%d lost=%d shops=%d banks=%d inns=%d duels=%d races=%d saves=%d loads=%d\n", gRun.battles,
                 gRun.battlesWon, gRun.battlesLost, gRun.shops, gRun.banks, gRun.inns, gRun.duels, gRun.races, gRun.saves,
                 gRun.loads);
+    // The scenes met with a figure out of view (tests/e2e/routeFraming.bash
+    // fails the route on them), and the known exceptions passed over.
+    for (const std::string& line : framingFailures()) std::printf("not in view: %s\n", line.c_str());
+    for (const std::string& line : framingExceptionsMet()) std::printf("framing exception met: %s\n", line.c_str());
     if (code != 0) return code;
     if (!gRun.finished) {
         const RouteGoal* goal = gRun.goal < goalCount() ? &gRoute.goals[static_cast<size_t>(gRun.goal)] : nullptr;

@@ -1,15 +1,16 @@
 // What a player sees of a scene: at each message, the figures the running
-// event moved, turned or placed (and the player, when shown) must stand in
-// the picture, above the message window, through the same camera the field
-// draws with, and not behind terrain between them and the eye.
+// event moved, turned or placed, the person spoken to, and the player when
+// shown must stand whole in the picture, above the message window, through
+// the same camera the field draws with, and not behind terrain between them
+// and the eye. The story tests watch every scene they play with it, and the
+// whole-game player (tools/playthrough) every scene of the two routes.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,10 +18,13 @@
 #include "engine/Camera.h"
 #include "engine/GraphicsResources.h"
 #include "engine/KeyframeTrack.h"
+#include "engine/Scene.h"
+#include "field/EventState.h"
 #include "field/FieldMap.h"
 #include "field/FieldRenderer.h"
 #include "field/FieldState.h"
 #include "field/MapObject.h"
+#include "field/WorldToCell.h"
 #include "platform/GfxMath.h"
 
 namespace framing {
@@ -109,7 +113,26 @@ inline bool terrainBetween(const Camera& camera, const gfx::Vec3& to, int& hitRo
     return false;
 }
 
-// Why a figure standing at (x, y, z) is not seen, or "" when it is.
+// Where a figure's middle and head stand above its feet.
+constexpr float kMiddleLift = 0.625f;
+constexpr float kHeadLift = 1.1f;
+
+// Where a world point lands in the 640 x 480 picture; false when it lies
+// behind the eye.
+inline bool onScreen(const Camera& camera, const gfx::Vec3& at, float& sx, float& sy) {
+    const gfx::Matrix& m = camera.viewProjection;
+    const float w = at.x * m.m[0][3] + at.y * m.m[1][3] + at.z * m.m[2][3] + m.m[3][3];
+    if (w <= 1.0f) return false;
+    const gfx::Vec3 clip = gfx::vec3TransformCoord(at, m);
+    sx = (clip.x + 1.0f) * 320.0f;
+    sy = (1.0f - clip.y) * 240.0f;
+    return true;
+}
+
+// Why a figure standing at (x, y, z) is not seen whole, or "" when it is:
+// its middle and its head must both be inside the 640 x 480 picture above
+// the message window and clear of terrain, so a figure the picture's edge
+// cuts in half or a wall hides to the waist is not seen.
 inline std::string unseen(const Camera& camera, float x, float y, float z) {
     char text[160];
     const FieldCameraPoint& p = camera.point;
@@ -121,43 +144,89 @@ inline std::string unseen(const Camera& camera, float x, float y, float z) {
             if (x < p.eye[0] - 8.0f - t || x > p.eye[0] + 5.0f + t) return "culled beside the view";
         }
     }
-    const gfx::Vec3 centre{x, y + 0.625f, z};
-    const gfx::Vec3 head{x, y + 1.1f, z};
-    const gfx::Matrix& m = camera.viewProjection;
-    const float w = centre.x * m.m[0][3] + centre.y * m.m[1][3] + centre.z * m.m[2][3] + m.m[3][3];
-    if (w <= 1.0f) return "behind the eye";
-    const gfx::Vec3 clip = gfx::vec3TransformCoord(centre, m);
-    const float sx = (clip.x + 1.0f) * 320.0f;
-    const float sy = (1.0f - clip.y) * 240.0f;
-    if (sx < 0.0f || sx > 640.0f || sy < 0.0f || sy > kWindowTop) {
-        std::snprintf(text, sizeof text, "off the picture at screen (%.0f, %.0f)", sx, sy);
-        return text;
+    const struct {
+        const char* name;
+        float lift;
+    } points[] = {{"middle", kMiddleLift}, {"head", kHeadLift}};
+    for (const auto& point : points) {
+        float sx = 0.0f, sy = 0.0f;
+        if (!onScreen(camera, gfx::Vec3{x, y + point.lift, z}, sx, sy)) return "behind the eye";
+        if (sx < 0.0f || sx > 640.0f || sy < 0.0f || sy > kWindowTop) {
+            std::snprintf(text, sizeof text, "%s off the picture at screen (%.0f, %.0f)", point.name, sx, sy);
+            return text;
+        }
     }
-    int row = 0, col = 0;
-    if (terrainBetween(camera, centre, row, col) && terrainBetween(camera, head, row, col)) {
-        std::snprintf(text, sizeof text, "behind the terrain of cell (%d, %d)", row, col);
-        return text;
+    for (const auto& point : points) {
+        int row = 0, col = 0;
+        if (terrainBetween(camera, gfx::Vec3{x, y + point.lift, z}, row, col)) {
+            std::snprintf(text, sizeof text, "%s behind the terrain of cell (%d, %d)", point.name, row, col);
+            return text;
+        }
     }
     return "";
 }
 
-// Scenes whose cast still stands partly out of view, each awaiting its
-// staging: "map event" lines of tests/fixtures/scenes-to-stage.txt ('#'
-// starts a comment). The check passes over them; staging a scene removes
-// its line.
-inline const std::set<std::pair<int, int>>& scenesToStage() {
-    static const std::set<std::pair<int, int>> scenes = [] {
-        std::set<std::pair<int, int>> out;
-        std::ifstream in(CORVADINE_SOURCE_DIR "/tests/fixtures/scenes-to-stage.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream fields(line.substr(0, line.find('#')));
-            int map = 0, event = 0;
-            if (fields >> map >> event) out.insert({map, event});
-        }
-        return out;
-    }();
-    return scenes;
+// A scene whose cast still stands partly out of view, passed over until it
+// is staged: the map, the event (kAnyEvent for all of the map's) and the
+// figure's slot (kThePlayer for the player, kAnyFigure for every figure of
+// the event), with the reason.
+constexpr int kThePlayer = -1;
+constexpr int kAnyFigure = -2;
+constexpr int kAnyEvent = -1;  // every event of the map
+struct KnownException {
+    int map, event, slot;
+    const char* why;
+};
+// Kept as small as is true: staging a scene takes its line out.
+inline const std::vector<KnownException>& knownExceptions() {
+    // Found by the whole-game routes, awaiting their staging (the figures
+    // named, and whether a figure is out of the picture, behind terrain or
+    // outside the renderer's billboard culling, are in each reason).
+    static const std::vector<KnownException> table = {
+        {1, 58, kAnyFigure, "the player hidden by terrain"},
+        {1, 72, kAnyFigure, "the speaker in slot 3 culled beside the view"},
+        {1, 76, kAnyFigure, "the speaker in slot 3 culled beside the view; slot 75 off the picture"},
+        {1, 78, kAnyFigure, "the speaker in slot 77 off the picture"},
+        {1, 83, kAnyFigure, "the speakers in slots 84 and 87 culled beside the view"},
+        {1, 89, kAnyFigure, "the speaker in slot 88 hidden by terrain"},
+        {3, 32, kAnyFigure, "the player hidden to the waist by terrain"},
+        {7, 3, kAnyFigure, "the player's head hidden by terrain"},
+        {20, 38, kAnyFigure, "the speaker in slot 37 off the picture"},
+        {36, 12, kAnyFigure, "the speaker in slot 11 off the picture"},
+        {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
+        {40, 5, kAnyFigure, "slot 9 cut by the picture's edge"},
+        {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
+        {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
+        {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
+        {47, 5, kAnyFigure, "the player hidden to the waist by terrain"},
+        {48, 5, kAnyFigure, "slot 4 and the player hidden to the waist by terrain"},
+        {51, 27, kAnyFigure, "the player hidden to the waist by terrain"},
+        {52, 5, kAnyFigure, "the speaker in slot 3 hidden by terrain"},
+        {53, 5, kAnyFigure, "the speaker in slot 7 off the picture"},
+        {62, 49, kAnyFigure, "slots 49 and 50 culled beside the view"},
+        {63, 3, kAnyFigure, "the speaker in slot 2 below the message window's top"},
+        {64, 6, kAnyFigure, "the speaker in slot 5 hidden by terrain"},
+        {76, 16, kAnyFigure, "the speaker in slot 15 and the player hidden by the counter"},
+        {91, 4, kAnyFigure, "the speaker in slot 8 culled beside the view"},
+        {99, 7, kAnyFigure, "the speaker in slot 6 off the picture"},
+        {103, 10, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
+        {103, 11, kAnyFigure, "the speaker in slot 9 and the player hidden by the stand"},
+        // Found by the story tests.
+        {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
+        {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
+        {23, kAnyEvent, kThePlayer, "the player talking from (14, 20) hidden to the waist by the wall of (16, 17)"},
+        {62, kAnyEvent, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39)"},
+        {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
+        {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
+        {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
+        {1, 21, kAnyFigure, "slot 20 off the picture's top (the story tests)"},
+        {1, 44, kAnyFigure, "slot 43 off the picture's top (the story tests)"},
+        {19, 5, kAnyFigure, "slot 2 cut by the picture's left edge (the story tests)"},
+        {76, 14, kAnyFigure, "the player hidden to the waist by the counter (the story tests)"},
+        {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
+        {128, 2, kAnyFigure, "slot 1 off the picture's top (the story tests)"},
+    };
+    return table;
 }
 
 // A map object as far as a player can tell it changed.
@@ -202,6 +271,14 @@ struct Checker {
     bool cameraMoved = false;
     std::set<std::tuple<int, int, int>> named;  // map, event, slot
     std::vector<std::string> failures;
+    // Put before each failure: where in a run it was met ("route 1 frame
+    // 1234: "), for a check that follows a whole game.
+    std::string where;
+    const std::vector<KnownException>* exceptions = &knownExceptions();
+    std::set<const KnownException*> exceptionsMet;
+    // Called at each message judged, with its camera: a watcher of a whole
+    // run keeps what it needs to name the speakers afterwards.
+    std::function<void(const Camera&)> onJudged;
 
     // Called before each frame's field pass: the frame shows what the last
     // pass left, so this is what the player reads.
@@ -225,7 +302,6 @@ struct Checker {
 
     void check(const GraphicsResources& resources) {
         if (!resources.cameraTrack || gScene != 0 || gEventPicture != 0 || gStillPicture != 0) return;
-        if (scenesToStage().count({gCurrentMap, gFieldEvent}) != 0) return;
         // A scene read over a dark field hides its figures on purpose.
         if (gFieldTintActive == 1 && gFieldTint[0] + gFieldTint[1] + gFieldTint[2] < 0.6f) return;
         if (gFieldBrightness < 0.2f) return;
@@ -238,6 +314,7 @@ struct Checker {
             const float floor = cellInsideGrid(row, col) ? gMapCells[row][col].height : 0.0f;
             if (camera.point.look[1] > floor + 10.0f) return;
         }
+        if (onJudged) onJudged(camera);
         cameraMoved = false;
         for (int i = 0; i < 3; ++i) {
             if (camera.point.look[i] != lastLook[i]) cameraMoved = true;
@@ -248,10 +325,14 @@ struct Checker {
                                     gPlayerPos[2]};
             follow(camera, kMapObjectCount, player);
         }
+        // The person spoken to (whose event runs) is one of the scene, as
+        // are the figures the event moved, turned or placed.
+        const int spokenTo = gFieldEvent - 1;
         for (int s = 0; s < kMapObjectCount; ++s) {
             const MapObject& o = gMapObjects[s];
             if (o.present == 0 || o.visible == 0 || o.kind == kObjectChest || o.character < 0) continue;
-            if (!(lookOf(o) != before[s]) || onlyRode(lookOf(o), before[s])) continue;
+            const bool person = s == spokenTo && (o.kind == kObjectPerson || o.kind == kObjectPersonAlt);
+            if (!person && (!(lookOf(o) != before[s]) || onlyRode(lookOf(o), before[s]))) continue;
             follow(camera, s, lookOf(o));
         }
     }
@@ -271,16 +352,31 @@ struct Checker {
         if (why.empty() || departed[index]) return;
         report(camera, index == kMapObjectCount ? -1 : index, now.x, now.z, why);
     }
+    // Whether the table of known exceptions passes over a figure (slot -1:
+    // the player) of the event running on map `map`; notes the exception met.
+    bool excepted(int map, int event, int slot) {
+        if (exceptions == nullptr) return false;
+        for (const KnownException& e : *exceptions) {
+            if (e.map != map || (e.event != kAnyEvent && e.event != event)) continue;
+            if (e.slot != kAnyFigure && e.slot != (slot < 0 ? kThePlayer : slot)) continue;
+            exceptionsMet.insert(&e);
+            return true;
+        }
+        return false;
+    }
     void report(const Camera& camera, int slot, float x, float z, const std::string& why) {
+        if (excepted(gCurrentMap, gFieldEvent, slot)) return;
         if (!named.insert({gCurrentMap, gFieldEvent, slot}).second) return;
         int row = 0, col = 0, lookRow = 0, lookCol = 0;
         cellUnder(x, z, row, col);
         cellUnder(camera.point.look[0], camera.point.look[2], lookRow, lookCol);
-        const std::string who = slot < 0 ? std::string("the player") : "slot " + std::to_string(slot);
-        char text[320];
+        const std::string who =
+            slot < 0 ? std::string("the player")
+                     : "slot " + std::to_string(slot) + " (sprite " + std::to_string(gMapObjects[slot].character) + ")";
+        char text[400];
         std::snprintf(text, sizeof text, "map %d event %d step %d: %s at cell (%d, %d) %s (the camera on (%d, %d))",
                       gCurrentMap, gFieldEvent, gEventStep, who.c_str(), row, col, why.c_str(), lookRow, lookCol);
-        failures.push_back(text);
+        failures.push_back(where + text);
     }
 };
 

@@ -1,0 +1,16 @@
+// The framing check over a whole route: every message the road shows is
+// read with its cast in view (tools/framing/SceneFraming.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct GraphicsResources;
+
+// Watches the frame just drawn; `route` names the road in the failures.
+void watchFraming(int route, long frame, const GraphicsResources& resources);
+// Every scene met with a figure out of view, one line each, led by the
+// route and the frame.
+const std::vector<std::string>& framingFailures();
+// The known exceptions the road met, one line each with the reason.
+std::vector<std::string> framingExceptionsMet();
