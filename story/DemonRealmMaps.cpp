@@ -111,10 +111,11 @@ constexpr int kSecondCompanion = 2;
 constexpr int kArafors = 3;
 constexpr int kCorvadine = 4;
 constexpr int kSherylAfter = 5;
-// The cell the depths' scenes are watched from: the party on the left and
-// コルヴァディン on the right in one picture, well away from the arrival.
-constexpr float kStandoffRow = 45.0f;
-constexpr float kStandoffCol = 19.0f;
+// The point the depths' scenes are watched from: a little nearer the eye than
+// where the cast stands, so the party on the left and コルヴァディン on the
+// right fit the picture's width and stand above the message window.
+constexpr float kStandoffRow = 42.5f;
+constexpr float kStandoffCol = 23.5f;
 
 void faceParty(int facing) {
     for (int slot = kSherylFigure; slot <= kSecondCompanion; ++slot) face(slot, facing);

@@ -189,7 +189,11 @@ void runRouteTwoMerchantTalk() {
 // Where the sixth floor's tower-route scene is watched from: the party on
 // the left, the two officers on the right.
 constexpr float kSixthFloorViewRow = 17.0f;
-constexpr float kSixthFloorViewCol = 11.0f;
+constexpr float kSixthFloorViewCol = 10.0f;
+// Where the stones are handed back: the party on the left, the beaten
+// officers on the right, all in one picture.
+constexpr float kStonesViewRow = 18.5f;
+constexpr float kStonesViewCol = 15.0f;
 constexpr int kSherylOne = 12;
 constexpr int kFalkFigure = 13;
 constexpr int kRimelFigure = 14;
@@ -357,7 +361,10 @@ void runStonesReturned() {
         return;
     }
     switch (s) {
-        case 0: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
+        case 0:
+            cutToCell(kStonesViewRow, kStonesViewCol);
+            fadeTint(1.0f, 1.0f, 1.0f, 1.0f);
+            break;
         case 1: case 2: case 3: {
             // Who speaks follows how the fight went: how many stages were lost.
             const int stage = f[flag::kBattle57Stage];
