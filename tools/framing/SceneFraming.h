@@ -207,6 +207,7 @@ inline const std::vector<KnownException>& knownExceptions() {
         {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
         {23, kAnyEvent, kThePlayer, "the player talking from (14, 20) hidden to the waist by the wall of (16, 17)"},
         {62, kAnyEvent, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39)"},
+        {48, 5, 4, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
