@@ -65,7 +65,14 @@ void runBox(SDL_Window* box, const Layout& layout, Leftovers& leftovers) {
     present(box, picture);
     while (true) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 250) == 0) continue;
+        // Polled, not waited for: while SDL waits on X it wakes itself by an
+        // event sent over a second connection to the window, which on a busy
+        // machine could name the box before the server had made it, and
+        // Xlib's answer to that error ended the game.
+        if (SDL_PollEvent(&e) == 0) {
+            SDL_Delay(10);
+            continue;
+        }
         const Uint32 id = windowOf(e);
         if (e.type == SDL_QUIT) {
             // Closing the last window asks SDL to quit: when the box was the
