@@ -33,14 +33,10 @@ const Spot kSpots[] = {
 // sides inside the width, its head below the top and its feet above the
 // message window; "" when it is whole.
 std::string notInFrame(const framing::Camera& camera, float x, float y, float z) {
-    const gfx::Matrix& m = camera.viewProjection;
     const gfx::Vec3 points[4] = {{x - 0.5f, y, z}, {x + 0.5f, y, z}, {x, y + 1.25f, z}, {x, y, z}};
     float sx[4], sy[4];
-    for (int i = 0; i < 4; ++i) {
-        const gfx::Vec3 clip = gfx::vec3TransformCoord(points[i], m);
-        sx[i] = (clip.x + 1.0f) * 320.0f;
-        sy[i] = (1.0f - clip.y) * 240.0f;
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!framing::onScreen(camera, points[i], sx[i], sy[i])) return "behind the eye";
     if (sx[0] < 0.0f || sx[1] > 640.0f || sy[2] < 0.0f || sy[3] > framing::kWindowTop)
         return "sides at " + std::to_string(static_cast<int>(sx[0])) + "-" + std::to_string(static_cast<int>(sx[1])) +
                ", head at " + std::to_string(static_cast<int>(sy[2])) + ", feet at " +
