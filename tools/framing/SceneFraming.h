@@ -183,13 +183,10 @@ inline const std::vector<KnownException>& knownExceptions() {
     // named, and whether a figure is out of the picture, behind terrain or
     // outside the renderer's billboard culling, are in each reason).
     static const std::vector<KnownException> table = {
-        {1, 58, kAnyFigure, "the player hidden by terrain"},
         {1, 72, kAnyFigure, "the speaker in slot 3 culled beside the view"},
         {1, 76, kAnyFigure, "the speaker in slot 3 culled beside the view; slot 75 off the picture"},
         {1, 78, kAnyFigure, "the speaker in slot 77 off the picture"},
         {1, 83, kAnyFigure, "the speakers in slots 84 and 87 culled beside the view"},
-        {3, 32, kAnyFigure, "the player hidden to the waist by terrain"},
-        {7, 3, kAnyFigure, "the player's head hidden by terrain"},
         {20, 38, kAnyFigure, "the speaker in slot 37 off the picture"},
         {36, 12, kAnyFigure, "the speaker in slot 11 off the picture"},
         {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
@@ -197,8 +194,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
         {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
         {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
-        {51, 27, kAnyFigure, "the player hidden to the waist by terrain"},
-        {52, 5, kAnyFigure, "the speaker in slot 3 hidden by terrain"},
         {53, 5, kAnyFigure, "the speaker in slot 7 off the picture"},
         {63, 3, kAnyFigure, "the speaker in slot 2 below the message window's top"},
         {91, 4, 8, "ダクトナーレ (slot 8) stands just past the right edge at steps 5 to 10, before he steps in"},

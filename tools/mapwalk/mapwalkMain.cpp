@@ -4,6 +4,7 @@
 //
 //   mapwalk <source folder> <game folder> [map...]
 //   mapwalk --route MAP,ROW,COL,SLOT [--from FRAME] [--flags F=V,...] <source folder> <game folder>
+//   mapwalk --cut-walls <source folder> <game folder> [map...]
 //
 // The second form prints, as lines of a playtest input file, the keys of a
 // walk from cell (ROW, COL) of map MAP that starts the slot's event, its
@@ -16,7 +17,9 @@
 // way (tools/mapc/MapWalkStates.h: a goal reached in the wrong switch states
 // or water levels, a state that shuts the player in). Exit code 0 when there
 // are no faults, 1 when there are, 2 on a bad command line or unreadable
-// sources. The maps are shared among worker processes: MAPWALK_JOBS of them,
+// sources. The third form walks the maps the same way and prints, for each,
+// the `height` lines that cut the walls in front of the walked cells low
+// (tools/mapc/WallCut.h), led by the map's number. The maps are shared among worker processes: MAPWALK_JOBS of them,
 // by default as many as there are processors, at most four.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +44,7 @@
 #include "tools/mapc/MapSource.h"
 #include "tools/mapc/MapWalk.h"
 #include "tools/mapc/MapWalkStates.h"
+#include "tools/mapc/WallCut.h"
 
 namespace {
 
@@ -111,7 +115,7 @@ int workersWanted(std::size_t mapCount) {
 // Walks `maps` and writes each fault to `out` as a line led by its map's
 // number. 0 when walked (faults or not), 2 on a source that does not load.
 int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const mapsource::Constraints& constraints,
-             const std::vector<mapwalk::StillHidden>& stillHidden, std::FILE* out) {
+             const std::vector<mapwalk::StillHidden>& stillHidden, bool cutWalls, std::FILE* out) {
     for (int n : maps) {
         const std::string path = sourceDir + "/content/maps/Map_" + std::to_string(n) + ".map";
         const mapsource::MapSource source = mapsource::loadMapSourceFile(path);
@@ -129,7 +133,13 @@ int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const m
         std::vector<std::string> inert;
         // Every cell walked, in every state walked, shows the player whole.
         mapwalk::InViewJudge inView(n, &stillHidden);
-        const auto judgeWalk = [&](const mapwalk::WalkResult& walk) { inView.judgeWalk(walk.reached, ""); };
+        std::set<mapwalk::Cell> walkedCells;
+        const auto judgeWalk = [&](const mapwalk::WalkResult& walk) {
+            if (!cutWalls) inView.judgeWalk(walk.reached, "");
+            for (int r = 0; r < kMapRows; ++r)
+                for (int c = 0; c < kMapColumns; ++c)
+                    if (walk.reached[r][c]) walkedCells.insert({r, c});
+        };
         for (const std::string& line : mapwalk::walkMapFaults(n, roles, constraints, &inert, judgeWalk))
             std::fprintf(out, "%d %s\n", n, line.c_str());
         for (const std::string& line : inert)
@@ -137,8 +147,21 @@ int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const m
         // Maps whose gates or water decide the way: every state walked.
         const mapwalk::StateWalkReport states = mapwalk::walkMapStates(
             n, roles, constraints, nullptr, [&](int state, const std::set<mapwalk::Cell>& cells) {
-                inView.judgeCells(cells, "mechanism state " + std::to_string(state));
+                if (!cutWalls) inView.judgeCells(cells, "mechanism state " + std::to_string(state));
+                walkedCells.insert(cells.begin(), cells.end());
             });
+        if (cutWalls) {
+            // The walls are cut on the map as a new game finds it.
+            std::memset(gStoryFlags, 0, sizeof gStoryFlags);
+            if (loadMap(n) != 0) return 2;
+            gScene = 0;
+            setUpCurrentMap(1);
+            std::set<mapwalk::Cell> figureCells;
+            for (const mapsource::SlotEntry& s : source.slots) figureCells.insert({s.row, s.column});
+            for (const std::string& line : mapwalk::heightLines(mapwalk::cutNearWalls(walkedCells, figureCells)))
+                std::fprintf(out, "%d %d %s\n", n, n, line.c_str());
+            continue;
+        }
         for (const std::string& line : states.faults) std::fprintf(out, "%d %s\n", n, line.c_str());
         for (const std::string& line : inView.faults()) std::fprintf(out, "%d %s\n", n, line.c_str());
     }
@@ -150,6 +173,12 @@ int walkMaps(const std::vector<int>& maps, const std::string& sourceDir, const m
 int main(int argc, char** argv) {
     RouteRequest route;
     bool routing = false;
+    bool cutWalls = false;
+    if (argc > 1 && std::strcmp(argv[1], "--cut-walls") == 0) {
+        cutWalls = true;
+        ++argv;
+        --argc;
+    }
     while (argc > 2 && argv[1][0] == '-' && argv[1][1] == '-') {
         const std::string option = argv[1];
         const char* value = argv[2];
@@ -248,7 +277,7 @@ int main(int argc, char** argv) {
             std::vector<int> share;
             for (std::size_t i = static_cast<std::size_t>(w); i < maps.size(); i += static_cast<std::size_t>(workerCount))
                 share.push_back(maps[i]);
-            const int status = walkMaps(share, sourceDir, constraints, stillHidden, out);
+            const int status = walkMaps(share, sourceDir, constraints, stillHidden, cutWalls, out);
             std::fflush(out);
             std::_Exit(status);
         }
@@ -279,6 +308,7 @@ int main(int argc, char** argv) {
             std::fputs(line.c_str(), stdout);
             ++faults;
         }
+    if (cutWalls) return 0;
     std::printf("mapwalk: %zu map(s), %d fault(s)\n", maps.size(), faults);
     return faults == 0 ? 0 : 1;
 }
