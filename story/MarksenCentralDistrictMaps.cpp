@@ -93,6 +93,19 @@ const int kMorokoshiGoods[20] = {130, 131, 132, 133, 160, 100, 101, 3, 20, 75, 7
 const float kTowerViewGlide[3] = {-20.0f, 20.0f, -5.0f};
 const float kNorthGateSquare[3] = {31.0f, 1.5f, 42.0f};
 
+// The camera on the terrace, a few cells short of the cast so that the view
+// is wide enough for all of them (from the player's hidden cell the last of
+// the row stood past the picture's right edge), and above the floor so that
+// the restaurant's roof in front keeps to the foot of the picture.
+constexpr float kTerraceView[3] = {37.05f, 3.0f, 21.0f};
+
+// Puts the camera on a point at once: a scene that starts on arrival is seen
+// where its cast stands from its first picture.
+void cutToPoint(const float point[3]) {
+    lookAtPoint(point[0], point[1], point[2], 1);
+    gCameraSnap = 2;
+}
+
 // "1.<event>.<branch>.<step>": the lines of a scene with more than one course.
 void sayBranch(int event, const char* branch, int step, int pause) {
     char key[40];
@@ -316,6 +329,7 @@ void runBriefing() {
 }  // namespace
 
 void runMap1Event72() {
+    if (gEventStep == 0) cutToPoint(kTerraceView);
     if (gStoryFlags[flag::kMainPlot] == 1) runRestaurantTalk();
     else runBriefing();
 }
