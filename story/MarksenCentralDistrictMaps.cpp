@@ -98,6 +98,10 @@ const float kNorthGateSquare[3] = {31.0f, 1.5f, 42.0f};
 // the row stood past the picture's right edge), and above the floor so that
 // the restaurant's roof in front keeps to the foot of the picture.
 constexpr float kTerraceView[3] = {37.05f, 3.0f, 21.0f};
+// シェリル back from the plain at the corner, with ファルク; then the
+// terrace as she reaches it.
+constexpr float kCornerView[3] = {33.65f, 3.0f, 21.0f};
+constexpr float kTerraceViewOnReturn[3] = {39.35f, 3.0f, 21.0f};
 
 // Puts the camera on a point at once: a scene that starts on arrival is seen
 // where its cast stands from its first picture.
@@ -424,8 +428,12 @@ namespace {
 void runCherylReturns() {
     const int s = gEventStep;
     switch (s) {
+        case 0: cutToPoint(kCornerView); break;
         case 1: sayStep(1, 76, s, 0); break;
-        case 2: walk(kReturningCheryl, 6, 32); break;
+        case 2:
+            walk(kReturningCheryl, 6, 32);
+            lookAtPoint(kTerraceViewOnReturn[0], kTerraceViewOnReturn[1], kTerraceViewOnReturn[2], 6);  // along with her
+            break;
         case 3: waitWalk(); break;
         case 4: break;  // silent: シェリル stands before the table
         case 5: face(kTerraceFalk, 1); sayStep(1, 76, s, 0); break;
