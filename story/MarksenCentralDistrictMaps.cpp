@@ -102,6 +102,8 @@ constexpr float kTerraceView[3] = {37.05f, 3.0f, 21.0f};
 // terrace as she reaches it.
 constexpr float kCornerView[3] = {33.65f, 3.0f, 21.0f};
 constexpr float kTerraceViewOnReturn[3] = {39.35f, 3.0f, 21.0f};
+// Down the street from the party that looks at the tower.
+constexpr float kTowerViewStart[3] = {46.5f, 3.0f, 36.0f};
 
 // Puts the camera on a point at once: a scene that starts on arrival is seen
 // where its cast stands from its first picture.
@@ -451,6 +453,11 @@ void runCherylReturns() {
 void runTowerView() {
     const int s = gEventStep;
     std::uint8_t* f = gStoryFlags;
+    // The three stand high in a picture taken from down the street, so that
+    // they stay in it while the camera rises and drifts toward the tower:
+    // from the player's hidden cell they stood past the right edge, where
+    // the glide only carried them further out.
+    if (s == 0) cutToPoint(kTowerViewStart);
     if (f[flag::kRoute] == 1) {
         switch (s) {
             case 0: case 2: case 3: sayBranch(78, "r1", s, 0); break;
