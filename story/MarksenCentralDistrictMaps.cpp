@@ -9,6 +9,7 @@
 #include "engine/Music.h"
 #include "engine/Random.h"
 #include "engine/Sound.h"
+#include "events/EventEngine.h"
 #include "events/EventMusic.h"
 #include "events/FieldMechanisms.h"
 #include "field/Overlays.h"
@@ -346,8 +347,14 @@ void runMap1Event83() {
     const int s = gEventStep;
     switch (s) {
         case 0:
-            gCameraGlide = 30;
-            setCameraTarget(0, kNorthGateSquare);
+            // The first words wait for the camera to reach the square: the
+            // glide crosses the town from the hidden arrival at its far end,
+            // and the talk read on the way had its speakers outside the view.
+            if (gPauseCounter == 0) {
+                gCameraGlide = 30;
+                setCameraTarget(0, kNorthGateSquare);
+            }
+            pauseEvent(18);
             break;
         case 8: walk(kRenium, 4, 8); break;
         case 11:
@@ -366,6 +373,7 @@ void runMap1Event83() {
             startBattle(72, gSavedBattleBackground, gBattleBackground);
             break;
         case 26:
+            cutToPoint(kNorthGateSquare);  // back from the battle, to the square
             pose(kRadon, 4);
             pose(kRenium, 4);
             sayStep(1, 83, s, 3);

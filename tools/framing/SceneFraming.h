@@ -184,7 +184,6 @@ inline const std::vector<KnownException>& knownExceptions() {
     // outside the renderer's billboard culling, are in each reason).
     static const std::vector<KnownException> table = {
         {1, 58, kAnyFigure, "the player hidden by terrain"},
-        {1, 83, kAnyFigure, "the speakers in slots 84 and 87 culled beside the view"},
         {3, 32, kAnyFigure, "the player hidden to the waist by terrain"},
         {7, 3, kAnyFigure, "the player's head hidden by terrain"},
         {20, 38, kAnyFigure, "the speaker in slot 37 off the picture"},
