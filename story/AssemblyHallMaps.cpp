@@ -922,7 +922,7 @@ void runExecutives() {
             startBattle(28, gSavedBattleBackground, gBattleBackground);
             break;
         case 17:
-            cutToCell(9.0f, 9.0f);  // back from the battle: the beaten three before the party
+            cutToCell(6.0f, 9.0f);  // back from the battle: the beaten three before the party
             pose(11, 4);
             pose(12, 4);
             pose(13, 4);

@@ -186,7 +186,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {1, 58, kAnyFigure, "the player hidden by terrain"},
         {3, 32, kAnyFigure, "the player hidden to the waist by terrain"},
         {7, 3, kAnyFigure, "the player's head hidden by terrain"},
-        {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
         {40, 5, kAnyFigure, "slot 9 cut by the picture's edge"},
         {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
         {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
