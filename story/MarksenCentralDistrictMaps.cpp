@@ -347,14 +347,15 @@ void runMap1Event83() {
     const int s = gEventStep;
     switch (s) {
         case 0:
-            // The first words wait for the camera to reach the square: the
-            // glide crosses the town from the hidden arrival at its far end,
-            // and the talk read on the way had its speakers outside the view.
+            // The first words wait for the camera to reach the square (three
+            // seconds) and rest there a moment: the glide crosses the town
+            // from the hidden arrival at its far end, and the talk read on
+            // the way had its speakers outside the view.
             if (gPauseCounter == 0) {
                 gCameraGlide = 30;
                 setCameraTarget(0, kNorthGateSquare);
             }
-            pauseEvent(18);
+            pauseEvent(22);
             break;
         case 8: walk(kRenium, 4, 8); break;
         case 11:
