@@ -916,7 +916,11 @@ namespace {
 void runExecutives() {
     const int s = gEventStep;
     switch (s) {
-        case 0: cameraTo(0, 6.0f, 1.0f, 9.0f, 10); break;
+        case 0:
+            // The greetings wait until the camera has turned to the six.
+            if (gPauseCounter == 0) cameraTo(0, 6.0f, 1.0f, 9.0f, 10);
+            pauseEvent(8);
+            break;
         case 16:
             changeMap(0, 6, 9, 2);
             startBattle(28, gSavedBattleBackground, gBattleBackground);
