@@ -828,8 +828,13 @@ namespace {
 void runCrossCessionTalk() {
     const int s = gEventStep;
     switch (s) {
-        case 0: cameraTo(0, 27.0f, 1.5f, 36.0f, 50); break;
-        case 1: case 2: case 3: case 4: case 5: case 6: break;  // silent: the camera glides
+        case 0:
+            // The talk waits until the camera has glided to the four: read
+            // on the way, it had シェリル above the picture's top.
+            if (gPauseCounter == 0) cameraTo(0, 27.0f, 1.5f, 36.0f, 50);
+            pauseEvent(30);
+            break;
+        case 1: case 2: case 3: case 4: case 5: case 6: break;  // silent
         case 16:
             offerChoice("36.12.16", 3);
             branchOnChoice(30, 100, 246);
@@ -911,13 +916,17 @@ namespace {
 void runExecutives() {
     const int s = gEventStep;
     switch (s) {
-        case 0: cameraTo(0, 6.0f, 1.0f, 9.0f, 10); break;
+        case 0:
+            // The greetings wait until the camera has turned to the six.
+            if (gPauseCounter == 0) cameraTo(0, 6.0f, 1.0f, 9.0f, 10);
+            pauseEvent(8);
+            break;
         case 16:
             changeMap(0, 6, 9, 2);
             startBattle(28, gSavedBattleBackground, gBattleBackground);
             break;
         case 17:
-            cutToCell(9.0f, 9.0f);  // back from the battle: the beaten three before the party
+            cutToCell(6.0f, 9.0f);  // back from the battle: the beaten three before the party
             pose(11, 4);
             pose(12, 4);
             pose(13, 4);

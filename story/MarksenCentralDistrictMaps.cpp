@@ -9,6 +9,7 @@
 #include "engine/Music.h"
 #include "engine/Random.h"
 #include "engine/Sound.h"
+#include "events/EventEngine.h"
 #include "events/EventMusic.h"
 #include "events/FieldMechanisms.h"
 #include "field/Overlays.h"
@@ -92,6 +93,25 @@ const int kMorokoshiGoods[20] = {130, 131, 132, 133, 160, 100, 101, 3, 20, 75, 7
 
 const float kTowerViewGlide[3] = {-20.0f, 20.0f, -5.0f};
 const float kNorthGateSquare[3] = {31.0f, 1.5f, 42.0f};
+
+// The camera on the terrace, a few cells short of the cast so that the view
+// is wide enough for all of them (from the player's hidden cell the last of
+// the row stood past the picture's right edge), and above the floor so that
+// the restaurant's roof in front keeps to the foot of the picture.
+constexpr float kTerraceView[3] = {37.05f, 3.0f, 21.0f};
+// シェリル back from the plain at the corner, with ファルク; then the
+// terrace as she reaches it.
+constexpr float kCornerView[3] = {33.65f, 3.0f, 21.0f};
+constexpr float kTerraceViewOnReturn[3] = {39.35f, 3.0f, 21.0f};
+// Down the street from the party that looks at the tower.
+constexpr float kTowerViewStart[3] = {46.5f, 3.0f, 36.0f};
+
+// Puts the camera on a point at once: a scene that starts on arrival is seen
+// where its cast stands from its first picture.
+void cutToPoint(const float point[3]) {
+    lookAtPoint(point[0], point[1], point[2], 1);
+    gCameraSnap = 2;
+}
 
 // "1.<event>.<branch>.<step>": the lines of a scene with more than one course.
 void sayBranch(int event, const char* branch, int step, int pause) {
@@ -316,6 +336,7 @@ void runBriefing() {
 }  // namespace
 
 void runMap1Event72() {
+    if (gEventStep == 0) cutToPoint(kTerraceView);
     if (gStoryFlags[flag::kMainPlot] == 1) runRestaurantTalk();
     else runBriefing();
 }
@@ -326,8 +347,15 @@ void runMap1Event83() {
     const int s = gEventStep;
     switch (s) {
         case 0:
-            gCameraGlide = 30;
-            setCameraTarget(0, kNorthGateSquare);
+            // The first words wait for the camera to reach the square (three
+            // seconds) and rest there a moment: the glide crosses the town
+            // from the hidden arrival at its far end, and the talk read on
+            // the way had its speakers outside the view.
+            if (gPauseCounter == 0) {
+                gCameraGlide = 30;
+                setCameraTarget(0, kNorthGateSquare);
+            }
+            pauseEvent(22);
             break;
         case 8: walk(kRenium, 4, 8); break;
         case 11:
@@ -346,6 +374,7 @@ void runMap1Event83() {
             startBattle(72, gSavedBattleBackground, gBattleBackground);
             break;
         case 26:
+            cutToPoint(kNorthGateSquare);  // back from the battle, to the square
             pose(kRadon, 4);
             pose(kRenium, 4);
             sayStep(1, 83, s, 3);
@@ -410,8 +439,12 @@ namespace {
 void runCherylReturns() {
     const int s = gEventStep;
     switch (s) {
+        case 0: cutToPoint(kCornerView); break;
         case 1: sayStep(1, 76, s, 0); break;
-        case 2: walk(kReturningCheryl, 6, 32); break;
+        case 2:
+            walk(kReturningCheryl, 6, 32);
+            lookAtPoint(kTerraceViewOnReturn[0], kTerraceViewOnReturn[1], kTerraceViewOnReturn[2], 6);  // along with her
+            break;
         case 3: waitWalk(); break;
         case 4: break;  // silent: シェリル stands before the table
         case 5: face(kTerraceFalk, 1); sayStep(1, 76, s, 0); break;
@@ -429,6 +462,11 @@ void runCherylReturns() {
 void runTowerView() {
     const int s = gEventStep;
     std::uint8_t* f = gStoryFlags;
+    // The three stand high in a picture taken from down the street, so that
+    // they stay in it while the camera rises and drifts toward the tower:
+    // from the player's hidden cell they stood past the right edge, where
+    // the glide only carried them further out.
+    if (s == 0) cutToPoint(kTowerViewStart);
     if (f[flag::kRoute] == 1) {
         switch (s) {
             case 0: case 2: case 3: sayBranch(78, "r1", s, 0); break;

@@ -6,6 +6,7 @@
 
 #include "engine/Music.h"
 #include "engine/Sound.h"
+#include "events/EventEngine.h"
 #include "events/EventMusic.h"
 #include "events/FieldMechanisms.h"
 #include "gamedata/GameData.h"
@@ -103,8 +104,11 @@ void runSquareArrival() {
         case 4: pauseEvent(5); break;
         case 7:
             // Back to the party, who stand a few cells up the street: seen
-            // from the player's own cell they would be behind the roofs.
-            lookAtCell(46.0f, 12.0f, 10);
+            // from the player's own cell they would be behind the roofs. The
+            // talk waits until the camera is there: read on the way, its
+            // speakers stood outside the moving picture.
+            if (gPauseCounter == 0) lookAtCell(46.0f, 12.0f, 10);
+            pauseEvent(6);
             break;
         case 8: case 9: case 10: case 11: sayStep(20, 38, s, 0); break;
         case 12: {

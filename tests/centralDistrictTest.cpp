@@ -112,11 +112,17 @@ TEST_F(CentralDistrict, EveryTalkEndsOnTheMapWithItsOwnLines) {
     for (int slot : kTalkSlots) {
         if (slot == 44 || slot == 62) continue;  // the shops, below
         SCOPED_TRACE(slot);
+        // The soldiers at the army base's gate are spoken to from the street
+        // before them, where a player stands: seen from the far end of the
+        // town they would stand outside the picture in any case.
+        if (slot == 20) arrive(1, 2, 25, 1, 1);
+        if (slot == 43) arrive(1, 2, 29, 1, 1);
         const Played run = talk(slot);
         EXPECT_TRUE(run.finished);
         EXPECT_TRUE(run.maps.empty());
         EXPECT_TRUE(run.shops.empty());
         EXPECT_EQ(gEventStep, 1);
+        if (slot == 20 || slot == 43) arrive(1, 27, 5, 1, 1);
     }
     EXPECT_EQ(gDialogueMisses, 0);
     // The wardrobe is only talked about.

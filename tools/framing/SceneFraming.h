@@ -183,13 +183,6 @@ inline const std::vector<KnownException>& knownExceptions() {
     // named, and whether a figure is out of the picture, behind terrain or
     // outside the renderer's billboard culling, are in each reason).
     static const std::vector<KnownException> table = {
-        {1, 72, kAnyFigure, "the speaker in slot 3 culled beside the view"},
-        {1, 76, kAnyFigure, "the speaker in slot 3 culled beside the view; slot 75 off the picture"},
-        {1, 78, kAnyFigure, "the speaker in slot 77 off the picture"},
-        {1, 83, kAnyFigure, "the speakers in slots 84 and 87 culled beside the view"},
-        {20, 38, kAnyFigure, "the speaker in slot 37 off the picture"},
-        {36, 12, kAnyFigure, "the speaker in slot 11 off the picture"},
-        {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
         {40, 5, kAnyFigure, "slot 9 cut by the picture's edge"},
         {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
         {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
@@ -206,8 +199,12 @@ inline const std::vector<KnownException>& knownExceptions() {
         {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
-        {1, 21, kAnyFigure, "slot 20 off the picture's top (the story tests)"},
-        {1, 44, kAnyFigure, "slot 43 off the picture's top (the story tests)"},
+        {1, 21, kAnyFigure,
+         "the gate's soldier in slot 20 and the player talking from (2, 25) hidden to the waist by the houses on the "
+         "near side of the street, (5, 20) (the story tests)"},
+        {1, 44, kAnyFigure,
+         "the gate's soldier in slot 43 and the player talking from (2, 29) hidden to the waist by the houses on the "
+         "near side of the street, (5, 24) and (6, 24) (the story tests)"},
         {19, 5, kAnyFigure, "slot 2 cut by the picture's left edge (the story tests)"},
         {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
         {128, 2, kAnyFigure, "slot 1 off the picture's top (the story tests)"},
