@@ -193,7 +193,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {20, 38, kAnyFigure, "the speaker in slot 37 off the picture"},
         {36, 12, kAnyFigure, "the speaker in slot 11 off the picture"},
         {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
-        {40, 5, kAnyFigure, "slot 9 cut by the picture's edge"},
         {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
         {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
         {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
