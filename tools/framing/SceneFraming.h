@@ -194,7 +194,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {36, 12, kAnyFigure, "the speaker in slot 11 off the picture"},
         {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
         {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
-        {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
         {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
         {51, 27, kAnyFigure, "the player hidden to the waist by terrain"},
         {52, 5, kAnyFigure, "the speaker in slot 3 hidden by terrain"},
