@@ -208,7 +208,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
         {1, 21, kAnyFigure, "slot 20 off the picture's top (the story tests)"},
         {1, 44, kAnyFigure, "slot 43 off the picture's top (the story tests)"},
-        {19, 5, kAnyFigure, "slot 2 cut by the picture's left edge (the story tests)"},
         {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
         {128, 2, kAnyFigure, "slot 1 off the picture's top (the story tests)"},
     };
