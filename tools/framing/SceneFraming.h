@@ -209,7 +209,9 @@ inline const std::vector<KnownException>& knownExceptions() {
         {1, 21, kAnyFigure, "slot 20 off the picture's top (the story tests)"},
         {1, 44, kAnyFigure, "slot 43 off the picture's top (the story tests)"},
         {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
-        {128, 2, kAnyFigure, "slot 1 off the picture's top (the story tests)"},
+        {128, 2, kAnyFigure,
+         "the player before the guard's gap hidden to the head by the tunnel's wall of row 7, and the guard (slot 1) "
+         "to the waist by the fallen rock of (6, 21) (the story tests)"},
     };
     return table;
 }
