@@ -196,7 +196,6 @@ inline const std::vector<KnownException>& knownExceptions() {
         {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
         {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
         {51, 27, kAnyFigure, "the player hidden to the waist by terrain"},
-        {63, 3, kAnyFigure, "the speaker in slot 2 below the message window's top"},
         // Found by the story tests.
         {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
         {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
