@@ -193,7 +193,10 @@ inline const std::vector<KnownException>& knownExceptions() {
         {20, 38, kAnyFigure, "the speaker in slot 37 off the picture"},
         {36, 12, kAnyFigure, "the speaker in slot 11 off the picture"},
         {38, 9, kAnyFigure, "the speaker in slot 13 off the picture"},
-        {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
+        {42, 3, kAnyFigure,
+         "the speaker ジェクター (slot 7) on the battleship's deck (height 4) below the roof: the camera the jump "
+         "looks down from onto (28, 8, 45) shows a figure's middle under the message window's top even on the "
+         "deck's nearest cell, where he waits with his head above it once the two-second glide is over"},
         {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
         {51, 27, kAnyFigure, "the player hidden to the waist by terrain"},
         // Found by the story tests.
