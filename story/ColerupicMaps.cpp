@@ -454,7 +454,17 @@ void runEvening() {
     const int s = gEventStep;
     switch (s) {
         case 1: walk(kEveningSheryl, 4, 5, 1, 28, 6, 40); break;
-        case 2: case 19: case 22: case 26: case 32: waitWalk(); break;
+        case 2: case 19: case 22: case 26: waitWalk(); break;
+        case 32:
+            // The two-second rise to the night sky outlasts the walk to the
+            // beds: リメル speaks once the camera has left the room, not while
+            // it passes over the pair below the message window.
+            if (gPauseCounter == 0) {
+                waitWalk();
+                if (gEventStep != s) break;
+            }
+            pauseEvent(14);
+            break;
         case 3: fadeTint(0.0f, 0.0f, 0.0f, 1.0f); break;
         case 4:
             gStoryFlags[kEveningScene] = 1;

@@ -101,6 +101,9 @@ TEST_F(RailwaySeaBase, RailwayRunsSixteenRoomsWithTheirGuardsAndChestsThenReache
         EXPECT_FALSE(touchable(walkableFrom(10, 3), 2));
         gStoryFlags[127] = 9;
         bool thiefSpoke = false;
+        // The player walks down the tunnel to the gap before meeting him.
+        placePlayerOnArrival(5, 21);
+        cutCameraToTarget(resources);
         touch(1);
         Played fight = playNoting(600, [&] {
             if (gMessageMode == 1 && std::strcmp(gSpeakerName, "シーフマスター") == 0) thiefSpoke = true;

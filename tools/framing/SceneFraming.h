@@ -183,13 +183,11 @@ inline const std::vector<KnownException>& knownExceptions() {
     // named, and whether a figure is out of the picture, behind terrain or
     // outside the renderer's billboard culling, are in each reason).
     static const std::vector<KnownException> table = {
-        {40, 5, kAnyFigure, "slot 9 cut by the picture's edge"},
-        {42, 3, kAnyFigure, "the speaker in slot 7 off the picture"},
-        {45, 2, kAnyFigure, "the speaker in slot 4 off the picture"},
+        {42, 3, kAnyFigure,
+         "the speaker ジェクター (slot 7) on the battleship's deck (height 4) below the roof: the camera the jump "
+         "looks down from onto (28, 8, 45) shows a figure's middle under the message window's top even on the "
+         "deck's nearest cell, where he waits with his head above it once the two-second glide is over"},
         {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
-        {53, 5, kAnyFigure, "the speaker in slot 7 off the picture"},
-        {63, 3, kAnyFigure, "the speaker in slot 2 below the message window's top"},
-        {91, 4, 8, "ダクトナーレ (slot 8) stands just past the right edge at steps 5 to 10, before he steps in"},
         // Found by the story tests.
         {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
         {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
@@ -205,9 +203,10 @@ inline const std::vector<KnownException>& knownExceptions() {
         {1, 44, kAnyFigure,
          "the gate's soldier in slot 43 and the player talking from (2, 29) hidden to the waist by the houses on the "
          "near side of the street, (5, 24) and (6, 24) (the story tests)"},
-        {19, 5, kAnyFigure, "slot 2 cut by the picture's left edge (the story tests)"},
         {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
-        {128, 2, kAnyFigure, "slot 1 off the picture's top (the story tests)"},
+        {128, 2, kAnyFigure,
+         "the player before the guard's gap hidden to the head by the tunnel's wall of row 7, and the guard (slot 1) "
+         "to the waist by the fallen rock of (6, 21) (the story tests)"},
     };
     return table;
 }
