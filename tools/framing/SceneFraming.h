@@ -191,22 +191,9 @@ inline const std::vector<KnownException>& knownExceptions() {
         // Found by the story tests.
         {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
         {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
-        {23, kAnyEvent, kThePlayer, "the player talking from (14, 20) hidden to the waist by the wall of (16, 17)"},
-        {62, kAnyEvent, kThePlayer, "the player talking from (15, 42) hidden to the waist by the wall of (17, 39)"},
         {48, 5, 4, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
         {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
-        {1, 15, kAnyFigure, "slot 14 hidden to the waist by terrain (the story tests)"},
-        {1, 21, kAnyFigure,
-         "the gate's soldier in slot 20 and the player talking from (2, 25) hidden to the waist by the houses on the "
-         "near side of the street, (5, 20) (the story tests)"},
-        {1, 44, kAnyFigure,
-         "the gate's soldier in slot 43 and the player talking from (2, 29) hidden to the waist by the houses on the "
-         "near side of the street, (5, 24) and (6, 24) (the story tests)"},
-        {95, 4, kAnyFigure, "the player hidden to the waist by terrain (the story tests)"},
-        {128, 2, kAnyFigure,
-         "the player before the guard's gap hidden to the head by the tunnel's wall of row 7, and the guard (slot 1) "
-         "to the waist by the fallen rock of (6, 21) (the story tests)"},
     };
     return table;
 }
