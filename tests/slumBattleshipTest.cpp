@@ -434,7 +434,7 @@ TEST_F(SlumBattleship, ConferenceEndsInBattleAndTheFlightToTheDeck) {
 
 TEST_F(SlumBattleship, LeverTurnsTheGateSwitchOnlyOnYes) {
     gStoryFlags[22] = 1;
-    arrive(46, 35, 32, 0, 1);
+    arrive(46, 43, 26, 0, 1);  // on the blue gate, beside its lever
     EXPECT_EQ(gMapObjects[4].pose, 7);
     struct Case {
         int option, flagAfter, leverRow;
@@ -468,24 +468,24 @@ TEST_F(SlumBattleship, LeverTurnsTheGateSwitchOnlyOnYes) {
 
 TEST_F(SlumBattleship, BlueGateLiftsThePlayerOntoTheGalleryAndCarriesSymbols) {
     gStoryFlags[22] = 1;
-    arrive(46, 37, 26, 0, 1);  // standing on the blue gate
-    ASSERT_EQ(gMapCells[37][26].floorColumn, 14);
+    arrive(46, 43, 26, 0, 1);  // standing on the blue gate
+    ASSERT_EQ(gMapCells[43][26].floorColumn, 14);
     // A symbol standing on the gate as well.
-    cellCentre(37, 26, &gMapObjects[6].x);
+    cellCentre(43, 26, &gMapObjects[6].x);
     gMapObjects[6].kind = 0;  // riding along, not chasing
     gMapObjects[6].chaseSpeed = 0.0f;
     gStoryFlags[flag::kGateSwitch0] = 1;
     play(64, [] { return false; });
-    EXPECT_NEAR(gMapCells[37][26].height, 4.0f, 0.02f) << "half way after 64 frames";
-    EXPECT_NEAR(gMapObjects[6].y, gMapCells[37][26].height, 0.02f);
+    EXPECT_NEAR(gMapCells[43][26].height, 4.0f, 0.02f) << "half way after 64 frames";
+    EXPECT_NEAR(gMapObjects[6].y, gMapCells[43][26].height, 0.02f);
     play(70, [] { return false; });
-    EXPECT_NEAR(gMapCells[37][26].height, 5.0f, 0.02f);
+    EXPECT_NEAR(gMapCells[43][26].height, 5.0f, 0.02f);
     EXPECT_NEAR(gPlayerPos[1], 5.0f, 0.05f) << "the rising gate carries the player";
     EXPECT_NEAR(gMapObjects[6].y, 5.0f, 0.05f);
     // Switched back mid-swing, it turns at once.
     gStoryFlags[flag::kGateSwitch0] = 0;
     play(10, [] { return false; });
-    EXPECT_LT(gMapCells[37][26].height, 5.0f);
+    EXPECT_LT(gMapCells[43][26].height, 5.0f);
 }
 
 TEST_F(SlumBattleship, LeverDecksConnectAndEveryoneIsWithinReach) {

@@ -187,7 +187,6 @@ inline const std::vector<KnownException>& knownExceptions() {
          "the speaker ジェクター (slot 7) on the battleship's deck (height 4) below the roof: the camera the jump "
          "looks down from onto (28, 8, 45) shows a figure's middle under the message window's top even on the "
          "deck's nearest cell, where he waits with his head above it once the two-second glide is over"},
-        {46, 5, kAnyFigure, "slot 4 and the player hidden to the waist by the lower floor's walls"},
         // Found by the story tests.
         {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
         {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
