@@ -1086,11 +1086,7 @@ void runCouncilChamber() {
         case 110:
             // The one-second glide to the door outlasts the three's walk in:
             // レニウム speaks once the picture has settled on them.
-            if (gPauseCounter == 0) {
-                waitWalk();
-                if (gEventStep != s) break;
-            }
-            pauseEvent(4);
+            waitWalkThenPause(4);
             break;
         case 8: changeMusic("【バトル】交わりの地.mid"); break;
         case 9: case 96: case 97: break;  // silent: the song starts; クレイバー holds his ground

@@ -459,11 +459,7 @@ void runEvening() {
             // The two-second rise to the night sky outlasts the walk to the
             // beds: リメル speaks once the camera has left the room, not while
             // it passes over the pair below the message window.
-            if (gPauseCounter == 0) {
-                waitWalk();
-                if (gEventStep != s) break;
-            }
-            pauseEvent(14);
+            waitWalkThenPause(14);
             break;
         case 3: fadeTint(0.0f, 0.0f, 0.0f, 1.0f); break;
         case 4:

@@ -113,6 +113,17 @@ inline void walk(int slot, int d1, int n1, int d2, int n2, int d3 = 0, int n3 = 
     if (n3 > 0) addMoves(d3, n3);
 }
 inline void waitWalk() { waitMoveBlock(1); }
+// Waits for the walkers, then holds the step as pauseEvent(n) does (for a
+// camera glide that outlasts the walk): the walk is waited on only before
+// the hold begins.
+inline void waitWalkThenPause(int n) {
+    if (gPauseCounter == 0) {
+        const int step = gEventStep;
+        waitWalk();
+        if (gEventStep != step) return;
+    }
+    pauseEvent(n);
+}
 
 // Whether `step` is one of `steps`: a scene's scattered steps of one kind.
 inline bool inSteps(int step, std::initializer_list<int> steps) {

@@ -11,10 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
-#include "field/FieldScreen.h"
-#include "field/Transitions.h"
 #include "field/WorldToCell.h"
 #include "tools/framing/SceneFraming.h"
+#include "tools/mapc/MapInView.h"
 #include "tools/mapc/MapSource.h"
 
 namespace inview {
@@ -26,11 +25,7 @@ inline std::string notWhole(const framing::Camera& camera, float x, float y, flo
 }
 
 // The player set down on the cell as an arrival does, the camera cut to them.
-inline framing::Camera cameraOnPlayerAt(GraphicsResources& resources, int row, int col) {
-    placePlayerOnArrival(row, col);
-    cutCameraToTarget(resources);
-    return framing::currentCamera(resources);
-}
+using mapwalk::cameraOnPlayerAt;
 
 using Cell = std::pair<int, int>;
 

@@ -67,6 +67,13 @@ inline std::vector<StillHidden> readStillHidden(const std::string& text, std::ve
     return out;
 }
 
+// The player set down on the cell as an arrival does, the camera cut to them.
+inline framing::Camera cameraOnPlayerAt(GraphicsResources& resources, int row, int col) {
+    placePlayerOnArrival(row, col);
+    cutCameraToTarget(resources);
+    return framing::currentCamera(resources);
+}
+
 // Judges the cells of one map, in whatever state its arrays stand.
 class InViewJudge {
 public:
@@ -80,9 +87,7 @@ public:
 
     // Why the player set down on (row, col) is not seen whole; "" when seen.
     std::string judge(int row, int col) {
-        placePlayerOnArrival(row, col);
-        cutCameraToTarget(resources_);
-        const framing::Camera camera = framing::currentCamera(resources_);
+        const framing::Camera camera = cameraOnPlayerAt(resources_, row, col);
         return framing::unseen(camera, gPlayerPos[0], gPlayerPos[1], gPlayerPos[2]);
     }
 

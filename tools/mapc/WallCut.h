@@ -23,11 +23,11 @@
 
 #include "engine/GraphicsResources.h"
 #include "engine/KeyframeTrack.h"
+#include "events/FieldMechanisms.h"
 #include "field/FieldMap.h"
-#include "field/FieldScreen.h"
 #include "field/FieldState.h"
-#include "field/Transitions.h"
 #include "tools/framing/SceneFraming.h"
+#include "tools/mapc/MapInView.h"
 
 namespace mapwalk {
 
@@ -41,9 +41,10 @@ struct WallCut {
 inline bool wallMayBeCut(int row, int col, const std::set<std::pair<int, int>>& figureCells) {
     const MapCell& cell = gMapCells[row][col];
     if (cell.blocked == 0 || figureCells.count({row, col}) != 0) return false;
-    static const int kMoved[][2] = {{0, 7}, {7, 7}, {7, 6}, {6, 7}, {4, 7}, {14, 3}, {15, 3}, {16, 3}};
-    for (const auto& tile : kMoved)
-        if (cell.floorColumn == tile[0] && cell.floorRow == tile[1]) return false;
+    static const MechanismTile kMoved[] = {kWaterTile, kDrainedTile,  kFloatTile,    kSwitchPlateTile,
+                                           kLiftTile,  kGateTiles[0], kGateTiles[1], kGateTiles[2]};
+    for (const MechanismTile& tile : kMoved)
+        if (cell.floorColumn == tile.column && cell.floorRow == tile.row) return false;
     return true;
 }
 
@@ -51,9 +52,7 @@ inline bool wallMayBeCut(int row, int col, const std::set<std::pair<int, int>>& 
 // player set down on `cell` (the camera cut to them); false when both are
 // clear.
 inline bool firstCellInTheWay(GraphicsResources& resources, const std::pair<int, int>& cell, int& row, int& col) {
-    placePlayerOnArrival(cell.first, cell.second);
-    cutCameraToTarget(resources);
-    const framing::Camera camera = framing::currentCamera(resources);
+    const framing::Camera camera = cameraOnPlayerAt(resources, cell.first, cell.second);
     for (const float lift : {framing::kMiddleLift, framing::kHeadLift})
         if (framing::terrainBetween(camera, gfx::Vec3{gPlayerPos[0], gPlayerPos[1] + lift, gPlayerPos[2]}, row, col))
             return true;
