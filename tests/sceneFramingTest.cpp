@@ -1,6 +1,10 @@
 // The framing check itself: what it counts as a figure out of view.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "field/Transitions.h"
 #include "tests/story1Fixture.h"
 
@@ -237,4 +241,273 @@ TEST_F(StoryField, FramingAsksForThePersonSpokenToAndPassesOverKnownExceptions) 
         EXPECT_EQ(checker.exceptionsMet.size(), c.listed ? 1u : 0u);
         gFieldEvent = 0;
     }
+}
+
+namespace {
+
+// A figure in `slot`, `dx` to the right of the player and `dz` away from the
+// camera (world units), standing on the player's floor.
+MapObject& placeFigure(int slot, float dx, float dz, int kind, int character, int pose = 0) {
+    MapObject& figure = gMapObjects[slot];
+    figure.present = 1;
+    figure.visible = 1;
+    figure.kind = kind;
+    figure.character = character;
+    figure.pose = pose;
+    figure.facing = 0;
+    figure.x = gPlayerPos[0] + dx;
+    figure.y = gPlayerPos[1];
+    figure.z = gPlayerPos[2] + dz;
+    return figure;
+}
+
+// The message on screen: its name box and portrait.
+void showLine(const char* speaker, int layout, int portrait = 0, int expression = 0) {
+    std::snprintf(gSpeakerName, sizeof gSpeakerName, "%s", speaker);
+    gMessageStyle = static_cast<std::int8_t>(layout);
+    gPortraitCell[0] = portrait;
+    gPortraitCell[1] = expression;
+}
+
+// How far right a figure must stand for the picture's right edge to run
+// through its middle (half of it in, half out).
+float halfPastTheRightEdge(GraphicsResources& resources, int character) {
+    const framing::Camera camera = framing::currentCamera(resources);
+    for (float dx = 0.0f; dx < 20.0f; dx += 0.01f) {
+        const framing::Drawn d{kSlot, character, 0, 0, gPlayerPos[0] + dx, gPlayerPos[1], gPlayerPos[2]};
+        const framing::Sight s = framing::sightOf(camera, d, {d}, framing::kPictureOnly);
+        if (s.pastRight >= 0.5f) return dx;
+    }
+    return -1.0f;
+}
+
+}  // namespace
+
+// Who speaks is told by the name box, not guessed from the run: a speaker
+// whose figure stands on the map is judged at every line, from the first,
+// whether or not the scene moved them. A party member walking with the player
+// has no figure of their own and may speak unseen; a voice is heard, not
+// seen; a label that names someone by their looks speaks with their portrait.
+TEST_F(StoryField, FramingTiesTheSpeakerToTheirFigureByTheNameBox) {
+    struct Case {
+        const char* what;
+        const char* speaker;
+        int layout, portrait, expression;
+        int character;  // of the figure standing out of the picture (-1 none)
+        bool named;
+    };
+    const Case cases[] = {
+        {"the speaker stands out of the picture", "クレイバー", 1, 3, 0, 3, true},
+        {"someone else stands out of the picture", "クレイバー", 1, 3, 0, 1, false},
+        {"no figure of the speaker on the map", "クレイバー", 1, 3, 0, -1, false},
+        {"a voice", "男の声", 0, 0, 0, 13, false},
+        {"a label by looks, told by its portrait", "茶髪の男", 1, 3, 0, 3, true},
+        {"an alias on the sheet", "黒い髪の少年", 1, 4, 0, 4, true},
+        {"a shared portrait column tells the row", "紫色の髪の人", 1, 5, 5, 47, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrive(7, 14, 5, 1, 0);
+        levelTheMap();
+        cutCameraToTarget(resources);
+        if (c.character >= 0) placeFigure(kSlot, 14.0f, 0.0f, kObjectInert, c.character);
+
+        framing::Checker checker;
+        beginScene(checker, resources);
+        showLine(c.speaker, c.layout, c.portrait, c.expression);
+        checker.check(resources);
+        EXPECT_EQ(!checker.failures.empty(), c.named) << (checker.failures.empty() ? "" : checker.failures[0]);
+        gFieldEvent = 0;
+    }
+}
+
+// The speaker is owed no "walked out of the picture" leniency: one who stood
+// in view and stepped out before speaking is named at that first line. The
+// line names them in UTF-8, as a terminal reads it.
+TEST_F(StoryField, FramingNamesASpeakerWhoLeftThePictureBeforeTheirLine) {
+    arrive(7, 14, 5, 1, 0);
+    levelTheMap();
+    cutCameraToTarget(resources);
+    MapObject& figure = placeFigure(kSlot, 0.0f, 1.0f, kObjectInert, 3);
+
+    framing::Checker checker;
+    beginScene(checker, resources);
+    showLine("シェリル", 1, 0, 0);
+    checker.check(resources);  // he stands in view, someone else speaks
+    ASSERT_TRUE(checker.failures.empty()) << checker.failures[0];
+    figure.x += 14.0f;  // he walks out of the picture
+    showLine("クレイバー", 1, 3, 0);
+    checker.check(resources);
+    ASSERT_EQ(checker.failures.size(), 1u);
+    EXPECT_NE(checker.failures[0].find(text::cp932ToUtf8("the speaker クレイバー")), std::string::npos)
+        << checker.failures[0];
+    gFieldEvent = 0;
+}
+
+// A figure is judged by the whole box its sprite paints: cut in half by the
+// picture's edge it is not seen, though its middle and head on the centre
+// line are in; nor is one standing under the message window's name box,
+// which a line without a speaker does not draw.
+TEST_F(StoryField, FramingJudgesTheWholeFigure) {
+    arrive(7, 14, 5, 1, 0);
+    levelTheMap();
+    cutCameraToTarget(resources);
+    const float half = halfPastTheRightEdge(resources, 3);
+    ASSERT_GT(half, 0.0f);
+    {
+        SCOPED_TRACE("half past the right edge");
+        MapObject& figure = placeFigure(kSlot, half - 0.3f, 0.0f, kObjectInert, 3);
+        const framing::Camera camera = framing::currentCamera(resources);
+        ASSERT_EQ(framing::unseen(camera, figure.x, figure.y, figure.z), "") << "the centre line is in";
+        framing::Checker checker;
+        beginScene(checker, resources);
+        showLine("クレイバー", 1, 3, 0);
+        checker.check(resources);
+        ASSERT_EQ(checker.failures.size(), 1u);
+        EXPECT_NE(checker.failures[0].find("past the right edge"), std::string::npos) << checker.failures[0];
+        gFieldEvent = 0;
+    }
+    // Down the picture until the feet reach the name box's top (y 340).
+    const framing::Camera camera = framing::currentCamera(resources);
+    float dz = 0.0f;
+    for (; dz > -10.0f; dz -= 0.02f) {
+        float sx = 0.0f, sy = 0.0f;
+        ASSERT_TRUE(framing::onScreen(camera, {gPlayerPos[0] - 2.0f, gPlayerPos[1], gPlayerPos[2] + dz}, sx, sy));
+        if (sy > 360.0f) break;
+    }
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "under the name box" : "no name box without a speaker");
+        placeFigure(kSlot, -2.0f, dz, kObjectInert, 3);
+        gMapObjects[kSlot].kind = kObjectPerson;
+        framing::Checker checker;
+        beginScene(checker, resources);
+        gFieldEvent = kSlot + 1;  // spoken to
+        showLine(named ? "町の人" : "", 0);
+        checker.check(resources);
+        EXPECT_EQ(!checker.failures.empty(), named) << (checker.failures.empty() ? "" : checker.failures[0]);
+        gFieldEvent = 0;
+    }
+}
+
+// The speaker and the person spoken to stand apart: one standing right
+// behind another figure, nearer the eye, reads as one clump with it; two
+// side by side are both seen.
+TEST_F(StoryField, FramingNamesASpeakerBehindANearerFigure) {
+    struct Case {
+        const char* what;
+        float frontDx, frontDz;  // the other figure, from the speaker
+        bool named;
+    };
+    const Case cases[] = {
+        {"right behind a nearer figure", 0.0f, -0.8f, true},
+        {"side by side", 1.2f, 0.0f, false},
+        {"in front of the other", 0.0f, 0.8f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrive(7, 14, 5, 1, 0);
+        levelTheMap();
+        cutCameraToTarget(resources);
+        placeFigure(kSlot, -2.0f, 2.0f, kObjectInert, 3);
+        placeFigure(kSlot + 1, -2.0f + c.frontDx, 2.0f + c.frontDz, kObjectInert, 1);
+
+        framing::Checker checker;
+        beginScene(checker, resources);
+        showLine("クレイバー", 1, 3, 0);
+        checker.check(resources);
+        EXPECT_EQ(!checker.failures.empty(), c.named) << (checker.failures.empty() ? "" : checker.failures[0]);
+        if (c.named && !checker.failures.empty()) {
+            EXPECT_NE(checker.failures[0].find("hidden behind nearer figures"), std::string::npos);
+        }
+        gFieldEvent = 0;
+    }
+}
+
+// A scene the map starts by itself shows its cast whole where the set-up
+// stood them, moved or not: a figure the picture's edge cuts is named; one
+// wholly out of the picture is not of the picture, and the townspeople of a
+// street are not of the scene.
+TEST_F(StoryField, FramingJudgesTheCastOfASceneTheMapStarts) {
+    struct Case {
+        const char* what;
+        int character, pose;
+        float dx;  // from the spot the right edge halves it
+        bool named;
+    };
+    const Case cases[] = {
+        {"a soldier cut by the edge", 23, 0, 0.0f, true},
+        {"a soldier out of the picture", 23, 0, 6.0f, false},
+        {"a townsperson cut by the edge", 45, 7, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrive(7, 14, 5, 1, 0);
+        levelTheMap();
+        cutCameraToTarget(resources);
+        const float half = halfPastTheRightEdge(resources, c.character);
+        ASSERT_GT(half, 0.0f);
+        placeFigure(kSlot, half + c.dx, 0.0f, kObjectPerson, c.character, c.pose);
+        MapObject& trigger = gMapObjects[kSlot + 1];
+        trigger = MapObject{};
+        trigger.present = 1;
+        trigger.kind = kObjectAutomatic;
+        trigger.character = -1;
+
+        framing::Checker checker;
+        beginScene(checker, resources);
+        gFieldEvent = kSlot + 2;  // the map's own scene
+        showLine("", 0);
+        checker.check(resources);
+        EXPECT_EQ(!checker.failures.empty(), c.named) << (checker.failures.empty() ? "" : checker.failures[0]);
+        gFieldEvent = 0;
+    }
+}
+
+// A counter spoken to has no figure: the keeper standing on its cell is the
+// person spoken to, and named when the picture leaves them out.
+TEST_F(StoryField, FramingAsksForTheKeeperBehindACounter) {
+    arrive(7, 14, 5, 1, 0);
+    levelTheMap();
+    cutCameraToTarget(resources);
+    MapObject& keeper = placeFigure(kSlot, 14.0f, 0.0f, kObjectInert, 45, 8);  // out of the picture
+    MapObject& counter = gMapObjects[kSlot + 1];
+    counter = keeper;
+    counter.kind = kObjectPerson;
+    counter.visible = 0;
+    counter.character = -1;
+
+    framing::Checker checker;
+    beginScene(checker, resources);
+    gFieldEvent = kSlot + 2;
+    showLine("道具屋店主", 0);
+    checker.check(resources);
+    ASSERT_EQ(checker.failures.size(), 1u);
+    EXPECT_NE(checker.failures[0].find("slot " + std::to_string(kSlot)), std::string::npos) << checker.failures[0];
+    gFieldEvent = 0;
+}
+
+// An exception is kept only while it is true: one listed for a route that
+// the whole road never met is reported, one met is not, and one listed for
+// the other route is not this road's.
+TEST_F(StoryField, FramingReportsExceptionsTheRoadNeverMet) {
+    arrive(7, 14, 5, 1, 0);
+    levelTheMap();
+    cutCameraToTarget(resources);
+    placeFigure(kSlot, 14.0f, 0.0f, kObjectInert, 3);
+    const std::vector<framing::KnownException> listed = {
+        {7, kSlot + 1, framing::kAnyFigure, "his call from afar", "クレイバー", framing::kRoute1},
+        {7, 5, framing::kAnyFigure, "never played", nullptr, framing::kRoute1},
+        {7, 6, framing::kAnyFigure, "the other road's", nullptr, framing::kRoute2},
+    };
+    framing::Checker checker;
+    checker.exceptions = &listed;
+    beginScene(checker, resources);
+    gFieldEvent = kSlot + 1;
+    showLine("クレイバー", 1, 3, 0);
+    checker.check(resources);
+    EXPECT_TRUE(checker.failures.empty()) << checker.failures[0];
+    const auto unmet = checker.unmetExceptions(framing::kRoute1);
+    ASSERT_EQ(unmet.size(), 1u);
+    EXPECT_EQ(unmet[0], &listed[1]);
+    gFieldEvent = 0;
 }

@@ -46,6 +46,22 @@
 
 namespace story1test {
 
+// The road's own exceptions (tools/framing/SceneFraming.h), and a few people
+// and levers the story tests touch from afar with the camera elsewhere, as
+// no player does.
+inline const std::vector<framing::KnownException>& storyTestExceptions() {
+    static const std::vector<framing::KnownException> table = [] {
+        std::vector<framing::KnownException> t = framing::knownExceptions();
+        const char* fromAfar = "touched by the story tests from afar with the camera elsewhere";
+        for (const framing::KnownException& e : std::vector<framing::KnownException>{
+                 {57, 34, 33, fromAfar}, {57, 35, 34, fromAfar}, {48, 5, 4, fromAfar}, {48, 6, 5, fromAfar},
+                 {48, 7, 6, fromAfar}})
+            t.push_back(e);
+        return t;
+    }();
+    return table;
+}
+
 inline std::uint32_t gClock = 0;
 inline std::uint32_t testClock() { return gClock; }
 
@@ -129,8 +145,12 @@ struct StoryField : ::testing::Test {
     }
 
     // Every message of every scene played is read with its cast in view
-    // (tests/sceneFraming.h); the failures are listed when the test ends.
-    framing::Checker framing;
+    // (tools/framing/SceneFraming.h); the failures are listed when the test ends.
+    framing::Checker framing = [] {
+        framing::Checker c;
+        c.exceptions = &storyTestExceptions();
+        return c;
+    }();
 
     // One field frame with the input a player would give.
     void frame(std::size_t& choiceIndex) {

@@ -1,14 +1,19 @@
-// What a player sees of a scene: at each message, the figures the running
-// event moved, turned or placed, the person spoken to, and the player when
-// shown must stand whole in the picture, above the message window, through
-// the same camera the field draws with, and not behind terrain between them
-// and the eye. The story tests watch every scene they play with it, and the
-// whole-game player (tools/playthrough) every scene of the two routes.
+// What a player sees of a scene: at each message, the speaker (whoever the
+// name box names, when they have a figure on the map), the person spoken
+// to, the figures the running event moved, turned or placed, and the player
+// when shown must stand whole in the picture, above the message window and
+// its name box, through the same camera the field draws with, and not behind
+// terrain between them and the eye; the speaker and the person spoken to
+// must not be hidden behind other figures either. The story tests watch
+// every scene they play with it, and the whole-game player
+// (tools/playthrough) every scene of the two routes.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -19,6 +24,7 @@
 #include "engine/GraphicsResources.h"
 #include "engine/KeyframeTrack.h"
 #include "engine/Scene.h"
+#include "events/MessageWindow.h"
 #include "field/EventState.h"
 #include "field/FieldMap.h"
 #include "field/FieldRenderer.h"
@@ -26,6 +32,9 @@
 #include "field/MapObject.h"
 #include "field/WorldToCell.h"
 #include "platform/GfxMath.h"
+#include "platform/Text.h"
+#include "tools/framing/DrawnBoxes.h"
+#include "tools/framing/Speakers.h"
 
 namespace framing {
 
@@ -166,36 +175,289 @@ inline std::string unseen(const Camera& camera, float x, float y, float z) {
     return "";
 }
 
-// A scene whose cast still stands partly out of view, passed over until it
-// is staged: the map, the event (kAnyEvent for all of the map's) and the
-// figure's slot (kThePlayer for the player, kAnyFigure for every figure of
-// the event), with the reason.
+// ---------------------------------------------------------------------------
+// The whole figure, as a player sees it.
+
+// The prison's cell bars (content/pictures/characters.txt).
+constexpr int kCellBarsCharacter = 49, kCellBarsPose = 9;
+// The sprite cells that show things, not people: the levers (rows 41-43,
+// poses 7 and 9), the race obstacle and the cell bars (row 49, poses 8 and
+// 9) and the gate in ルサナ's house (row 59, pose 9).
+inline bool isProp(int character, int pose) {
+    if (character >= 41 && character <= 43) return pose == 7 || pose == 9;
+    if (character == 49) return pose == 8 || pose == 9;
+    return character == 59 && pose == 9;
+}
+
+// The townspeople's cells (content/pictures/townspeople.txt): poses 7 to 9
+// of the rows that lend them, but the emperor's (44, 7) and the casting
+// pose of アラフォース and もろこし (47 and 48, pose 7); row 46 also pose 6.
+inline bool isTownsperson(int character, int pose) {
+    switch (character) {
+        case 35: return pose == 9;
+        case 37: return pose == 7;
+        case 40: case 45: return pose >= 7;
+        case 46: return pose >= 6;
+        case 44: case 47: case 48: return pose >= 8;
+        default: return false;
+    }
+}
+
+// A figure drawn on the field: the player (slot -1) or a map object.
+struct Drawn {
+    int slot;
+    int character, pose, facing;
+    float x, y, z;
+};
+
+// The renderer's own billboard culling: behind the eye, or far beside the
+// view of the ordinary camera.
+inline bool culledByTheRenderer(const Camera& camera, float x, float z) {
+    const FieldCameraPoint& p = camera.point;
+    if (p.mode != 1.0f) return false;
+    if (z < p.eye[2]) return true;
+    if (p.look[1] > 5.0f) return false;
+    const float t = (z - p.eye[2]) / 3.0f;
+    return x < p.eye[0] - 8.0f - t || x > p.eye[0] + 5.0f + t;
+}
+
+// Every figure the field draws now (chests are not figures); the renderer's
+// own billboard culling leaves some out.
+inline std::vector<Drawn> drawnFigures(const Camera& camera) {
+    std::vector<Drawn> out;
+    if (gPlayerVisible == 1 && gPlayerSpriteColumn >= 0 && gPlayerSpriteColumn < 60)
+        out.push_back({-1, gPlayerSpriteColumn, gPlayerPose, gPlayerFacing, gPlayerPos[0], gPlayerPos[1], gPlayerPos[2]});
+    for (int s = 0; s < kMapObjectCount; ++s) {
+        const MapObject& o = gMapObjects[s];
+        if (o.present == 0 || o.visible == 0 || o.kind == kObjectChest || o.character < 0 || o.character >= 60)
+            continue;
+        out.push_back({s, o.character, o.pose, o.facing, o.x, o.y, o.z});
+    }
+    std::vector<Drawn> kept;
+    for (const Drawn& d : out)
+        if (!culledByTheRenderer(camera, d.x, d.z)) kept.push_back(d);
+    return kept;
+}
+
+// Whether a point of the picture lies under the message window: its text
+// box (the bottom of the screen from y 375), its name box and its portrait.
+inline bool underMessageWindow(float sx, float sy) {
+    if (sy > kWindowTop) return true;
+    const bool named = gSpeakerName[0] != '\0';
+    auto inside = [&](float x, float y, float w, float h) { return sx >= x && sx < x + w && sy >= y && sy < y + h; };
+    if (gMessageStyle == 0 && named) return inside(50.0f, 340.0f, 200.0f, 30.0f);
+    if (gMessageStyle == 1) return inside(165.0f, 340.0f, 200.0f, 30.0f) || inside(20.0f, 350.0f, 120.0f, 120.0f);
+    return false;
+}
+
+// What a player sees of one figure, over a grid of points spread over the
+// box its sprite paints.
+struct Sight {
+    bool culledOrBehind = false;  // not drawn at all
+    int points = 0;
+    float inPicture = 0.0f;  // shares of the points
+    float pastLeft = 0.0f, pastRight = 0.0f, pastTop = 0.0f, underWindow = 0.0f;
+    float behindTerrain = 0.0f;       // of all points
+    float upperBehindTerrain = 0.0f;  // of the upper half's points (head and body)
+    int terrainRow = -1, terrainCol = -1;
+    float covered = 0.0f;  // hidden by figures nearer the eye
+    int coveredBy = -2;    // the slot covering the most (-1 the player)
+    int coveredBySprite = -1;
+};
+
+// Where a drawn figure's box lands on the screen: its four corners (the
+// billboard stands upright across x, so the box is a flat quad).
+struct ScreenQuad {
+    float x[4], y[4];
+    bool valid = false;
+};
+inline ScreenQuad screenQuad(const Camera& camera, const Drawn& d) {
+    const DrawnBox box = DrawnBoxes::fromGameFolder().at(d.character, d.pose, d.facing);
+    ScreenQuad q;
+    const float cx[4] = {box.left, box.right, box.right, box.left};
+    const float cy[4] = {box.bottom, box.bottom, box.top, box.top};
+    for (int i = 0; i < 4; ++i)
+        if (!onScreen(camera, gfx::Vec3{d.x + cx[i], d.y + cy[i], d.z}, q.x[i], q.y[i])) return q;
+    q.valid = !box.empty;
+    return q;
+}
+inline bool insideQuad(const ScreenQuad& q, float sx, float sy) {
+    if (!q.valid) return false;
+    bool positive = false, negative = false;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const float cross = (q.x[j] - q.x[i]) * (sy - q.y[i]) - (q.y[j] - q.y[i]) * (sx - q.x[i]);
+        if (cross > 0.0f) positive = true;
+        if (cross < 0.0f) negative = true;
+    }
+    return !(positive && negative);
+}
+// How far a figure's feet lie from the eye along the view.
+inline float depthOf(const Camera& camera, const Drawn& d) {
+    const gfx::Matrix& m = camera.viewProjection;
+    return d.x * m.m[0][3] + d.y * m.m[1][3] + d.z * m.m[2][3] + m.m[3][3];
+}
+
+// Whether a figure stands over the line from the eye to a point beyond it:
+// the line crosses its billboard (upright across x at the figure's z)
+// inside the box its sprite paints. A figure seen behind another reads as
+// one clump, the gaps between a nearer figure's arms and legs
+// notwithstanding, so the box counts, not its pixels. The cell bars are a
+// lattice the eye looks through into the cell.
+inline bool standsInFront(const Camera& camera, const Drawn& d, const gfx::Vec3& at) {
+    if (d.character == kCellBarsCharacter && d.pose == kCellBarsPose) return false;
+    const float dz = at.z - camera.eye.z;
+    if (dz == 0.0f) return false;
+    const float t = (d.z - camera.eye.z) / dz;
+    if (!(t > 0.0f && t < 1.0f)) return false;
+    const float x = camera.eye.x + (at.x - camera.eye.x) * t - d.x, y = camera.eye.y + (at.y - camera.eye.y) * t - d.y;
+    const DrawnBox box = DrawnBoxes::fromGameFolder().at(d.character, d.pose, d.facing);
+    return !box.empty && x >= box.left && x <= box.right && y >= box.bottom && y <= box.top;
+}
+
+// What to measure: where the figure lands in the picture always; the
+// terrain and the figures in front only when asked (they cost a line of
+// sight a point).
+enum SightParts { kPictureOnly = 0, kTerrain = 1, kCover = 2, kAll = 3 };
+
+inline Sight sightOf(const Camera& camera, const Drawn& figure, const std::vector<Drawn>& drawn,
+                     int parts = kAll) {
+    constexpr int kAcross = 10, kUp = 12;
+    Sight sight;
+    bool isDrawn = false;
+    for (const Drawn& d : drawn) isDrawn = isDrawn || (d.slot == figure.slot && d.x == figure.x && d.z == figure.z);
+    const DrawnBoxes& sheets = DrawnBoxes::fromGameFolder();
+    const DrawnBox box = sheets.at(figure.character, figure.pose, figure.facing);
+    if (!isDrawn || depthOf(camera, figure) <= 1.0f || box.empty) {
+        sight.culledOrBehind = true;
+        return sight;
+    }
+    std::vector<int> coverCount(drawn.size(), 0);
+    const float middle = (box.bottom + box.top) * 0.5f;
+    int in = 0, left = 0, right = 0, top = 0, window = 0, terrain = 0, upper = 0, upperTerrain = 0, covered = 0;
+    int boxPoints = 0;
+    // Points spread evenly over the box the sprite paints: the whole figure,
+    // as a player takes it in.
+    for (int i = 0; i < kAcross; ++i) {
+        for (int j = 0; j < kUp; ++j) {
+            const float bx = box.left + (box.right - box.left) * (static_cast<float>(i) + 0.5f) / kAcross;
+            const float by = box.bottom + (box.top - box.bottom) * (static_cast<float>(j) + 0.5f) / kUp;
+            const gfx::Vec3 at{figure.x + bx, figure.y + by, figure.z};
+            ++sight.points;
+            float sx = 0.0f, sy = 0.0f;
+            if (!onScreen(camera, at, sx, sy)) continue;
+            if (sx < 0.0f) ++left;
+            else if (sx > 640.0f) ++right;
+            else if (sy < 0.0f) ++top;
+            else if (underMessageWindow(sx, sy)) ++window;
+            else ++in;
+            ++boxPoints;
+            const bool isUpper = by > middle;
+            if (isUpper) ++upper;
+            int row = 0, col = 0;
+            if ((parts & kTerrain) != 0 && terrainBetween(camera, at, row, col)) {
+                ++terrain;
+                if (isUpper) ++upperTerrain;
+                if (sight.terrainRow < 0) {
+                    sight.terrainRow = row;
+                    sight.terrainCol = col;
+                }
+            }
+            bool hidden = false;
+            for (std::size_t k = 0; k < drawn.size() && (parts & kCover) != 0; ++k) {
+                const Drawn& other = drawn[k];
+                if (other.slot == figure.slot || !standsInFront(camera, other, at)) continue;
+                ++coverCount[k];
+                hidden = true;
+            }
+            if (hidden) ++covered;
+        }
+    }
+    const float n = static_cast<float>(sight.points);
+    sight.inPicture = static_cast<float>(in) / n;
+    sight.pastLeft = static_cast<float>(left) / n;
+    sight.pastRight = static_cast<float>(right) / n;
+    sight.pastTop = static_cast<float>(top) / n;
+    sight.underWindow = static_cast<float>(window) / n;
+    sight.behindTerrain = boxPoints > 0 ? static_cast<float>(terrain) / static_cast<float>(boxPoints) : 0.0f;
+    sight.upperBehindTerrain = upper > 0 ? static_cast<float>(upperTerrain) / static_cast<float>(upper) : 0.0f;
+    sight.covered = boxPoints > 0 ? static_cast<float>(covered) / static_cast<float>(boxPoints) : 0.0f;
+    int most = 0;
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        if (coverCount[k] > most) {
+            most = coverCount[k];
+            sight.coveredBy = drawn[k].slot;
+            sight.coveredBySprite = drawn[k].character;
+        }
+    return sight;
+}
+
+// How much of a figure a player must see: all of it, in the picture, above
+// the window and clear of terrain, but a sliver (a strand of hair past the
+// edge, the feet behind a step); and, for the speaker and the person spoken
+// to, no more than a fifth behind the figures nearer the eye: two that
+// stand in line read as one clump.
+constexpr float kMinInPicture = 0.95f;
+constexpr float kMaxBehindTerrain = 0.1f;
+constexpr float kMaxCovered = 0.2f;
+
+inline std::string percent(float share) { return std::to_string(static_cast<int>(share * 100.0f + 0.5f)) + "%"; }
+
+// Why a figure is not seen whole, or "" when it is; `inFront` also asks that
+// no nearer figure hide it.
+inline std::string unseenFigure(const Camera& camera, const Drawn& figure, const std::vector<Drawn>& drawn,
+                                bool inFront) {
+    const Sight s = sightOf(camera, figure, drawn, inFront ? kAll : kTerrain);
+    if (s.culledOrBehind) return "not drawn (behind the eye or culled beside the view)";
+    if (s.inPicture < kMinInPicture) {
+        std::string why = "only " + percent(s.inPicture) + " in the picture:";
+        if (s.pastLeft > 0.0f) why += " " + percent(s.pastLeft) + " past the left edge";
+        if (s.pastRight > 0.0f) why += " " + percent(s.pastRight) + " past the right edge";
+        if (s.pastTop > 0.0f) why += " " + percent(s.pastTop) + " above the top";
+        if (s.underWindow > 0.0f) why += " " + percent(s.underWindow) + " under the message window";
+        return why;
+    }
+    if (s.behindTerrain > kMaxBehindTerrain) {
+        return percent(s.behindTerrain) + " behind the terrain of cell (" + std::to_string(s.terrainRow) + ", " +
+               std::to_string(s.terrainCol) + ")" + " (" + percent(s.upperBehindTerrain) + " of the head and body)";
+    }
+    if (inFront && s.covered > kMaxCovered) {
+        const std::string by = s.coveredBy < 0 ? std::string("the player")
+                                               : "slot " + std::to_string(s.coveredBy);
+        return percent(s.covered) + " hidden behind nearer figures (most by " + by + ", sprite " +
+               std::to_string(s.coveredBySprite) + ")";
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// The exceptions.
+
+// A scene whose figure stands out of view on purpose: the map, the event
+// (kAnyEvent for all of the map's) and the figure's slot (kThePlayer for the
+// player, kAnyFigure for every figure of the event) or the speaker's name
+// (a voice meant to come from outside the picture), the routes that meet it
+// (a bit each: 1 route 1, 2 route 2; 0 the story tests) and what the picture
+// shows.
 constexpr int kThePlayer = -1;
 constexpr int kAnyFigure = -2;
 constexpr int kAnyEvent = -1;  // every event of the map
+constexpr int kRoute1 = 1, kRoute2 = 2, kBothRoutes = 3;
 struct KnownException {
     int map, event, slot;
     const char* why;
+    const char* speaker = nullptr;  // with slot kAnyFigure: this speaker alone
+    int routes = 0;
 };
-// Kept as small as is true: staging a scene takes its line out.
+// Kept as small as is true: every line is met on the routes it names.
 inline const std::vector<KnownException>& knownExceptions() {
-    // Found by the whole-game routes, awaiting their staging (the figures
-    // named, and whether a figure is out of the picture, behind terrain or
-    // outside the renderer's billboard culling, are in each reason).
     static const std::vector<KnownException> table = {
-        {42, 3, kAnyFigure,
-         "the speaker ジェクター (slot 7) on the battleship's deck (height 4) below the roof: the camera the jump "
-         "looks down from onto (28, 8, 45) shows a figure's middle under the message window's top even on the "
-         "deck's nearest cell, where he waits with his head above it once the two-second glide is over"},
-        // Found by the story tests.
-        {57, 34, 33, "the person spoken to, touched by the story tests with the camera elsewhere"},
-        {57, 35, 34, "the person spoken to, touched by the story tests with the camera elsewhere"},
-        {48, 5, 4, "the lever, pulled by the story tests with the player and the camera elsewhere"},
-        {48, 6, 5, "the lever, pulled by the story tests with the player and the camera elsewhere"},
-        {48, 7, 6, "the lever, pulled by the story tests with the player and the camera elsewhere"},
     };
     return table;
 }
+
+// ---------------------------------------------------------------------------
+// The check over a run.
 
 // A map object as far as a player can tell it changed.
 struct FigureLook {
@@ -220,13 +482,18 @@ inline bool onlyRode(const FigureLook& now, const FigureLook& before) {
 
 // Follows one run of the field: the figures as they stood when the current
 // event began, and the failures found so far (each figure of each event
-// named once). A figure seen at one message that walks out of the picture
-// before the next has left the scene, as a player watches it go; it counts
-// again once it moves or turns anew. A figure first followed once it has
-// walked counts as seen before if the spot it started from is in the
-// picture: it stood there in view and walked away. In the same way a figure
-// seen at one message that the scene's camera turns away from before the
-// next has been left by the camera, as a player watches the view move on.
+// named once).
+//
+// The speaker is judged at every message, from the first: some figure of
+// theirs must be seen whole and uncovered. The person spoken to must not be
+// covered either. A figure the event moved, seen at one message, that walks
+// out of the picture before the next has left the scene, as a player
+// watches it go; it counts again once it moves or turns anew. A figure first
+// followed once it has walked counts as seen before if the spot it started
+// from is in the picture: it stood there in view and walked away. In the
+// same way a figure seen at one message that the scene's camera turns away
+// from before the next has been left by the camera, as a player watches the
+// view move on.
 struct Checker {
     FigureLook before[kMapObjectCount] = {};
     FigureLook lastChecked[kMapObjectCount + 1] = {};  // the player last
@@ -237,16 +504,18 @@ struct Checker {
     bool wasShowing = false;
     float lastLook[3] = {};  // where the camera looked at the last check
     bool cameraMoved = false;
-    std::set<std::tuple<int, int, int>> named;  // map, event, slot
+    std::set<std::tuple<int, int, int>> named;  // map, event, slot (speakers: -100 - their row in people())
     std::vector<std::string> failures;
     // Put before each failure: where in a run it was met ("route 1 frame
     // 1234: "), for a check that follows a whole game.
     std::string where;
     const std::vector<KnownException>* exceptions = &knownExceptions();
     std::set<const KnownException*> exceptionsMet;
-    // Called at each message judged, with its camera: a watcher of a whole
-    // run keeps what it needs to name the speakers afterwards.
-    std::function<void(const Camera&)> onJudged;
+    // Messages judged so far.
+    long messagesJudged = 0;
+    // When set, each message judged is told here: the speaker and every
+    // figure drawn, with how much of it is seen (for staging a scene).
+    std::function<void(const std::string&)> trace;
 
     // Called before each frame's field pass: the frame shows what the last
     // pass left, so this is what the player reads.
@@ -282,16 +551,19 @@ struct Checker {
             const float floor = cellInsideGrid(row, col) ? gMapCells[row][col].height : 0.0f;
             if (camera.point.look[1] > floor + 10.0f) return;
         }
-        if (onJudged) onJudged(camera);
+        ++messagesJudged;
         cameraMoved = false;
         for (int i = 0; i < 3; ++i) {
             if (camera.point.look[i] != lastLook[i]) cameraMoved = true;
             lastLook[i] = camera.point.look[i];
         }
+        const std::vector<Drawn> drawn = drawnFigures(camera);
+        if (trace) traceMessage(camera, drawn);
+        judgeSpeaker(camera, drawn);
         if (gPlayerVisible == 1) {
             const FigureLook player{1, 1, gPlayerFacing, gPlayerSpriteColumn, gPlayerPose, gPlayerPos[0], gPlayerPos[1],
                                     gPlayerPos[2]};
-            follow(camera, kMapObjectCount, player);
+            follow(camera, drawn, kMapObjectCount, player, true);
         }
         // The person spoken to (whose event runs) is one of the scene, as
         // are the figures the event moved, turned or placed.
@@ -299,49 +571,216 @@ struct Checker {
         for (int s = 0; s < kMapObjectCount; ++s) {
             const MapObject& o = gMapObjects[s];
             if (o.present == 0 || o.visible == 0 || o.kind == kObjectChest || o.character < 0) continue;
-            const bool person = s == spokenTo && (o.kind == kObjectPerson || o.kind == kObjectPersonAlt);
+            const bool person = s == spokenTo ? o.kind == kObjectPerson || o.kind == kObjectPersonAlt
+                                              : standsAtCounter(s, spokenTo);
             if (!person && (!(lookOf(o) != before[s]) || onlyRode(lookOf(o), before[s]))) continue;
-            follow(camera, s, lookOf(o));
+            follow(camera, drawn, s, lookOf(o), person);
+        }
+        if (spokenTo >= 0 && spokenTo < kMapObjectCount && gMapObjects[spokenTo].kind == kObjectAutomatic)
+            judgeSceneCast(camera, drawn);
+    }
+
+    // A scene the map starts by itself stands its cast where the set-up put
+    // them: every figure of it (a guard lying beaten, the soldiers of a
+    // memory; not the townspeople of a street, an enemy symbol or a prop)
+    // that shows in the picture at all shows whole, not cut by its edge or
+    // the message window.
+    void judgeSceneCast(const Camera& camera, const std::vector<Drawn>& drawn) {
+        for (const Drawn& d : drawn) {
+            if (d.slot < 0) continue;
+            const MapObject& o = gMapObjects[d.slot];
+            if (o.kind == kObjectEnemy || isProp(d.character, d.pose) || isTownsperson(d.character, d.pose)) continue;
+            const Sight s = sightOf(camera, d, drawn, kPictureOnly);
+            if (s.culledOrBehind || s.inPicture == 0.0f || s.inPicture >= kMinInPicture) continue;
+            if (excepted(gCurrentMap, gFieldEvent, d.slot)) continue;
+            if (!named.insert({gCurrentMap, gFieldEvent, d.slot}).second) continue;
+            report(camera, "slot " + std::to_string(d.slot) + " (sprite " + std::to_string(d.character) + ")", d.x, d.z,
+                   unseenFigure(camera, d, drawn, false));
         }
     }
-    void follow(const Camera& camera, int index, const FigureLook& now) {
+
+    // A counter, a window or a desk spoken to has no figure of its own: the
+    // figure that stands on its cell (the keeper behind it) is the person
+    // spoken to.
+    static bool standsAtCounter(int slot, int spokenTo) {
+        if (spokenTo < 0 || spokenTo >= kMapObjectCount) return false;
+        const MapObject& counter = gMapObjects[spokenTo];
+        if (counter.present == 0 || (counter.visible != 0 && counter.character >= 0)) return false;
+        if (counter.kind != kObjectPerson && counter.kind != kObjectPersonAlt && counter.kind != kObjectBeside)
+            return false;
+        const MapObject& o = gMapObjects[slot];
+        return std::fabs(o.x - counter.x) < 0.5f && std::fabs(o.z - counter.z) < 0.5f;
+    }
+
+    // The speaker, when the name box (or the portrait beside it) names
+    // someone with a figure on the map: one of their figures is seen whole
+    // and uncovered. A party member walking with the player has no figure of
+    // their own, and may speak unseen.
+    void judgeSpeaker(const Camera& camera, const std::vector<Drawn>& drawn) {
+        const Person* person = speakerOf(gSpeakerName, gMessageStyle, gPortraitCell[0], gPortraitCell[1]);
+        if (person == nullptr) {
+            judgeNamelessSpeaker(camera, drawn);
+            return;
+        }
+        std::vector<Drawn> theirs;
+        if (gPlayerVisible == 1 && drawnAs(*person, gPlayerSpriteColumn, gPlayerPose))
+            theirs.push_back({-1, gPlayerSpriteColumn, gPlayerPose, gPlayerFacing, gPlayerPos[0], gPlayerPos[1],
+                              gPlayerPos[2]});
+        for (int s = 0; s < kMapObjectCount; ++s) {
+            const MapObject& o = gMapObjects[s];
+            if (o.present == 0 || o.visible == 0 || o.kind == kObjectChest) continue;
+            if (drawnAs(*person, o.character, o.pose)) theirs.push_back({s, o.character, o.pose, o.facing, o.x, o.y, o.z});
+        }
+        if (theirs.empty()) return;
+        std::string why;
+        const Drawn* first = nullptr;
+        for (const Drawn& d : theirs) {
+            const std::string w = unseenFigure(camera, d, drawn, true);
+            if (w.empty()) return;
+            if (first == nullptr) {
+                first = &d;
+                why = w;
+            }
+        }
+        const int key = -100 - static_cast<int>(person - people().data());
+        if (exceptedSpeaker(gCurrentMap, gFieldEvent, *person, first->slot)) return;
+        if (!named.insert({gCurrentMap, gFieldEvent, key}).second) return;
+        const std::string who = std::string("the speaker ") + text::cp932ToUtf8(gSpeakerName) + ", " +
+                                (first->slot < 0 ? std::string("the player") : "slot " + std::to_string(first->slot)) +
+                                " (sprite " + std::to_string(first->character) + ")";
+        report(camera, who, first->x, first->z, why);
+    }
+
+    // A speaker named by their trade (a clerk, a soldier) in a scene that a
+    // trigger, a counter or the map itself started: the figure of the scene
+    // standing nearest the trigger (within three cells; not the player, not
+    // a townsperson of the street) is the one who speaks. The person spoken to speaks for themselves and
+    // is judged as such; a voice, an announcement or a caption is heard.
+    void judgeNamelessSpeaker(const Camera& camera, const std::vector<Drawn>& drawn) {
+        const int event = gFieldEvent - 1;
+        if (gSpeakerName[0] == '\0' || isVoice(gSpeakerName) || isAnnouncement(gSpeakerName)) return;
+        if (event < 0 || event >= kMapObjectCount) return;
+        const MapObject& trigger = gMapObjects[event];
+        if (trigger.visible != 0 && trigger.character >= 0) return;  // a person, who speaks for themselves
+        int nearest = -1;
+        float best = 9.0f;  // three cells, squared
+        for (int s = 0; s < kMapObjectCount; ++s) {
+            const MapObject& o = gMapObjects[s];
+            if (s == event || o.present == 0 || o.visible == 0 || o.kind == kObjectChest || o.kind == kObjectEnemy ||
+                o.character < 0 || isProp(o.character, o.pose) || isTownsperson(o.character, o.pose))
+                continue;
+            const float dx = o.x - trigger.x, dz = o.z - trigger.z, d = dx * dx + dz * dz;
+            if (d < best) {
+                best = d;
+                nearest = s;
+            }
+        }
+        if (nearest < 0) return;
+        const MapObject& o = gMapObjects[nearest];
+        const Drawn figure{nearest, o.character, o.pose, o.facing, o.x, o.y, o.z};
+        const std::string why = unseenFigure(camera, figure, drawn, true);
+        if (why.empty() || excepted(gCurrentMap, gFieldEvent, nearest)) return;
+        if (!named.insert({gCurrentMap, gFieldEvent, nearest}).second) return;
+        report(camera,
+               std::string("the speaker ") + text::cp932ToUtf8(gSpeakerName) + ", slot " + std::to_string(nearest) +
+                   " (sprite " + std::to_string(o.character) + "), the nearest figure to the scene's trigger",
+               o.x, o.z, why);
+    }
+
+    void follow(const Camera& camera, const std::vector<Drawn>& drawn, int index, const FigureLook& now, bool inFront) {
+        const int slot = index == kMapObjectCount ? -1 : index;
+        auto unseenAt = [&](const FigureLook& look) {
+            return unseenFigure(camera, Drawn{slot, look.character, look.pose, look.facing, look.x, look.y, look.z},
+                                drawn, inFront);
+        };
         const FigureLook& last = lastChecked[index];
         const bool moved = now.x != last.x || now.z != last.z;
-        if (!followed[index] && index < kMapObjectCount && moved && last.present != 0 && last.visible != 0)
-            seenLast[index] = unseen(camera, last.x, last.y, last.z).empty();
+        if (!followed[index] && index < kMapObjectCount && moved && last.present != 0 && last.visible != 0) {
+            // Where it stood, judged against the figures as they stand now.
+            const Drawn there{slot, last.character, last.pose, last.facing, last.x, last.y, last.z};
+            std::vector<Drawn> then;
+            for (const Drawn& d : drawn)
+                if (d.slot != slot) then.push_back(d);
+            if (!culledByTheRenderer(camera, last.x, last.z)) then.push_back(there);
+            seenLast[index] = unseenFigure(camera, there, then, false).empty();
+        }
         followed[index] = true;
         const bool sameFigure = now.facing == last.facing && now.character == last.character;
-        const std::string why = unseen(camera, now.x, now.y, now.z);
+        const std::string why = unseenAt(now);
         if (why.empty()) departed[index] = false;
         else if (seenLast[index] && (moved || cameraMoved)) departed[index] = true;  // walked out, or the view moved on
         else if (!(departed[index] && sameFigure)) departed[index] = false;
         lastChecked[index] = now;
         seenLast[index] = why.empty();
         if (why.empty() || departed[index]) return;
-        report(camera, index == kMapObjectCount ? -1 : index, now.x, now.z, why);
+        if (excepted(gCurrentMap, gFieldEvent, slot)) return;
+        if (!named.insert({gCurrentMap, gFieldEvent, slot}).second) return;
+        const std::string who = slot < 0 ? std::string("the player")
+                                         : "slot " + std::to_string(slot) + " (sprite " +
+                                               std::to_string(gMapObjects[slot].character) + ")";
+        report(camera, who, now.x, now.z, why);
+    }
+    void traceMessage(const Camera& camera, const std::vector<Drawn>& drawn) const {
+        int lookRow = 0, lookCol = 0;
+        cellUnder(camera.point.look[0], camera.point.look[2], lookRow, lookCol);
+        char line[300];
+        std::snprintf(line, sizeof line, "%smap %d event %d step %d: %s (camera on (%d, %d), eye %.1f %.1f %.1f)",
+                      where.c_str(), gCurrentMap, gFieldEvent, gEventStep, text::cp932ToUtf8(gSpeakerName).c_str(),
+                      lookRow, lookCol, camera.eye.x, camera.eye.y, camera.eye.z);
+        trace(line);
+        for (const Drawn& d : drawn) {
+            const Sight s = sightOf(camera, d, drawn);
+            const ScreenQuad q = screenQuad(camera, d);
+            int row = 0, col = 0;
+            cellUnder(d.x, d.z, row, col);
+            std::snprintf(line, sizeof line,
+                          "  %s%d sprite %d pose %d at (%d, %d): in %s left %s right %s top %s window %s terrain %s "
+                          "(upper %s) covered %s screen x %.0f-%.0f y %.0f-%.0f",
+                          d.slot < 0 ? "player" : "slot ", d.slot < 0 ? 0 : d.slot, d.character, d.pose, row, col,
+                          percent(s.inPicture).c_str(), percent(s.pastLeft).c_str(), percent(s.pastRight).c_str(),
+                          percent(s.pastTop).c_str(), percent(s.underWindow).c_str(), percent(s.behindTerrain).c_str(),
+                          percent(s.upperBehindTerrain).c_str(), percent(s.covered).c_str(), std::min(q.x[0], q.x[3]),
+                          std::max(q.x[1], q.x[2]), std::min(q.y[2], q.y[3]), std::max(q.y[0], q.y[1]));
+            trace(line);
+        }
     }
     // Whether the table of known exceptions passes over a figure (slot -1:
     // the player) of the event running on map `map`; notes the exception met.
     bool excepted(int map, int event, int slot) {
         if (exceptions == nullptr) return false;
         for (const KnownException& e : *exceptions) {
-            if (e.map != map || (e.event != kAnyEvent && e.event != event)) continue;
+            if (e.map != map || (e.event != kAnyEvent && e.event != event) || e.speaker != nullptr) continue;
             if (e.slot != kAnyFigure && e.slot != (slot < 0 ? kThePlayer : slot)) continue;
             exceptionsMet.insert(&e);
             return true;
         }
         return false;
     }
-    void report(const Camera& camera, int slot, float x, float z, const std::string& why) {
-        if (excepted(gCurrentMap, gFieldEvent, slot)) return;
-        if (!named.insert({gCurrentMap, gFieldEvent, slot}).second) return;
+    bool exceptedSpeaker(int map, int event, const Person& person, int slot) {
+        if (exceptions == nullptr) return false;
+        for (const KnownException& e : *exceptions) {
+            if (e.map != map || (e.event != kAnyEvent && e.event != event)) continue;
+            if (e.speaker != nullptr ? std::strcmp(e.speaker, person.name) != 0
+                                     : (e.slot != kAnyFigure && e.slot != (slot < 0 ? kThePlayer : slot)))
+                continue;
+            exceptionsMet.insert(&e);
+            return true;
+        }
+        return false;
+    }
+    // The exceptions of the table for these routes that the run never met.
+    std::vector<const KnownException*> unmetExceptions(int routeBit) const {
+        std::vector<const KnownException*> out;
+        if (exceptions == nullptr) return out;
+        for (const KnownException& e : *exceptions)
+            if ((e.routes & routeBit) != 0 && exceptionsMet.count(&e) == 0) out.push_back(&e);
+        return out;
+    }
+    void report(const Camera& camera, const std::string& who, float x, float z, const std::string& why) {
         int row = 0, col = 0, lookRow = 0, lookCol = 0;
         cellUnder(x, z, row, col);
         cellUnder(camera.point.look[0], camera.point.look[2], lookRow, lookCol);
-        const std::string who =
-            slot < 0 ? std::string("the player")
-                     : "slot " + std::to_string(slot) + " (sprite " + std::to_string(gMapObjects[slot].character) + ")";
-        char text[400];
+        char text[700];
         std::snprintf(text, sizeof text, "map %d event %d step %d: %s at cell (%d, %d) %s (the camera on (%d, %d))",
                       gCurrentMap, gFieldEvent, gEventStep, who.c_str(), row, col, why.c_str(), lookRow, lookCol);
         failures.push_back(where + text);

@@ -9,8 +9,12 @@ struct GraphicsResources;
 
 // Watches the frame just drawn; `route` names the road in the failures.
 void watchFraming(int route, long frame, const GraphicsResources& resources);
-// Every scene met with a figure out of view, one line each, led by the
-// route and the frame.
+// Every scene met with a figure out of view, one line each (UTF-8), led by
+// the route and the frame.
 const std::vector<std::string>& framingFailures();
-// The known exceptions the road met, one line each with the reason.
+// The known exceptions the road met, one line each with the reason; and
+// those listed for this route that it never met.
 std::vector<std::string> framingExceptionsMet();
+std::vector<std::string> framingExceptionsUnmet(int route);
+// How many messages the check judged.
+long framingMessagesJudged();

@@ -781,6 +781,12 @@ int main(int argc, char** argv) {
     // fails the route on them), and the known exceptions passed over.
     for (const std::string& line : framingFailures()) std::printf("not in view: %s\n", line.c_str());
     for (const std::string& line : framingExceptionsMet()) std::printf("framing exception met: %s\n", line.c_str());
+    // An exception listed for this route that a whole road never met is no
+    // longer true (a road stopped part way may not have reached it).
+    if (gRun.finished)
+        for (const std::string& line : framingExceptionsUnmet(route))
+            std::printf("framing exception unmet: %s\n", line.c_str());
+    std::printf("framing messages judged: %ld\n", framingMessagesJudged());
     if (code != 0) return code;
     if (!gRun.finished) {
         const RouteGoal* goal = gRun.goal < goalCount() ? &gRoute.goals[static_cast<size_t>(gRun.goal)] : nullptr;
