@@ -219,10 +219,10 @@ void lookAtControlRoomStage(int stage) {
 
 void runControlRoomStage(int stage) {
     const int s = gEventStep;
-    // Again after a battle, which hands the camera back to the door: then
-    // at once, so the first line after it is read in the room.
-    if (s == 0) lookAtControlRoomStage(stage);
-    if ((stage == 4 && s == 3) || (stage == 6 && s == 4) || (stage == 10 && s == 11)) {
+    // At once on arriving, so that the stage's first line is read where it
+    // plays, not over the camera's way down the room; again after a battle,
+    // which hands the camera back to the door.
+    if (s == 0 || (stage == 4 && s == 3) || (stage == 6 && s == 4) || (stage == 10 && s == 11)) {
         lookAtControlRoomStage(stage);
         gCameraSnap = 2;
     }
@@ -373,7 +373,9 @@ void runMeeting() {
 void runCapture() {
     const int s = gEventStep;
     switch (s) {
-        case 0: lookAtCell(12.0f, 12.0f, 1); break;  // silent; the door end of the table, where リメル is brought in
+        // Silent: the door end of the table, where リメル is brought in, seen
+        // from far enough back for the whole table and セレン's way out.
+        case 0: lookAtCell(15.0f, 9.0f, 1); break;
         case 1:
             playSoundEffect("Taoreru.wav");
             walk(4, 9, 15);
@@ -435,7 +437,9 @@ void runMapEvents14() {
             if (s == 1) pauseEvent(5);
             else if (s == 2) changeMap(16, 20, 20, 1);
         } else if (s == 0) {
-            // silent: the emperor's scene starts at step 1
+            // Silent: the emperor's scene starts at step 1, watched from
+            // before the throne, wide enough for him and the four below it.
+            lookAtCell(25.0f, 16.5f, 1);
         } else if (s == 8) {
             fadeTint(0.0f, 0.0f, 0.0f, 1.0f);
         } else if (s == 9) {
