@@ -749,10 +749,13 @@ void runRescue() {
             addMoves(6, 5);
             walk(37, 9, 45);
             break;
-        // Into the cell through the opened wall: seen from the corridor, the
-        // wall's standing end would hide who walked in.
-        case 22: lookAtCell(18.0f, 18.0f, 50); break;
-        case 24: case 25: case 26: break;  // silent: the camera glides to the cell
+        // Into the cell through the opened wall; リメル's greeting waits for
+        // the five-second glide, not to be read over a moving picture.
+        case 22:
+            if (gPauseCounter == 0) cameraTo(1, 5.0f, 0.0f, 5.0f, 50);
+            pauseEvent(30);
+            break;
+        case 24: case 25: case 26: break;  // silent
         case 59: {
             // リメル takes クレイバー's place; he keeps his gear but not the stones.
             clearStones(4);
