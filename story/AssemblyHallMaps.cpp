@@ -1213,10 +1213,10 @@ namespace {
 void runTrap() {
     const int s = gEventStep;
     // The hall is watched from near its door, wide enough for the pair and
-    // the guards, レニウム and the two who come up behind him; again so after
-    // the battle.
-    if (s == 0) lookAtCell(44.0f, 22.0f, 1);
-    if (s == 18) cutToCell(44.0f, 22.0f);
+    // the guards, レニウム and the two who come up behind him from beyond
+    // the picture's right edge; again so after the battle.
+    if (s == 0) lookAtCell(43.0f, 22.0f, 1);
+    if (s == 18) cutToCell(43.0f, 22.0f);
     switch (s) {
         case 1:
             walk(5, 9, 10);
