@@ -1301,9 +1301,9 @@ void runRoof() {
     // The roof is watched from above the parapet, wide enough for the party,
     // クロム by the stair house and the man who comes round it; again so
     // after the battle.
-    if (s == 0) cameraTo(0, 34.5f, 9.0f, 47.5f, 1);
+    if (s == 0) cameraTo(0, 27.0f, 9.0f, 49.0f, 1);
     if (s == 12) {
-        cameraTo(0, 34.5f, 9.0f, 47.5f, 1);
+        cameraTo(0, 27.0f, 9.0f, 49.0f, 1);
         gCameraSnap = 2;
     }
     switch (s) {
@@ -1327,7 +1327,13 @@ void runRoof() {
             walk(3, 1, 15);
             walk(4, 1, 20);
             break;
-        case 42: cameraTo(0, 28.0f, 8.0f, 45.0f, 20); break;
+        case 42:
+            // Down over the parapet to the battleship's deck: the lines
+            // there wait for the two-second glide, not to be read over a
+            // moving picture.
+            if (gPauseCounter == 0) cameraTo(0, 28.0f, 8.0f, 45.0f, 20);
+            pauseEvent(12);
+            break;
         case 47:
             for (int slot : {2, 3, 4}) {
                 walk(slot, 1, 20);
