@@ -206,8 +206,8 @@ struct Excuse {
 const Excuse kExcuses[] = {
     {1, 0, 12900,
      "the opening notice's three keys are the roll's own: from the grid's empty corner (0, 0, 0) up to 20 and "
-     "down to 10 above the grid, looking past the prison's corridor, which passes under the eye: a third of the "
-     "picture at most ever shows map 3, and from the fourth to the tenth second nothing of it"},
+     "down to 10 above the grid, looking past the prison's corridor, which passes under the eye: map 3 fills a "
+     "third of the picture at most (at 2.2 s), and less than a fiftieth of it from 3.8 s to 7.8 s"},
 };
 
 const Excuse* excuseFor(int step, int ms) {
