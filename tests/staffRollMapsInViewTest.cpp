@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,8 +259,9 @@ TEST(StaffRollMaps, TheExcusedMomentsAreTheOnesTheFixedKeysCannotShow) {
         }
         EXPECT_GT(inside, 0) << "step " << e.step << ": no moment in " << e.fromMs << "-" << e.toMs << " ms";
         EXPECT_TRUE(firstShort && lastShort) << "step " << e.step << " is excused from " << e.fromMs << " to " << e.toMs
-                                             << " ms, but the picture shows the map at an edge of that span: narrow it";
-        EXPECT_LT(shown, inside) << "step " << e.step << " shows its map all through the excuse: drop it";
+                                             << " ms, but the picture shows the map at an edge of that span: narrow it ("
+                                             << e.why << ")";
+        EXPECT_LT(shown, inside) << "step " << e.step << " shows its map all through the excuse: drop it (" << e.why << ")";
     }
 }
 
