@@ -302,7 +302,7 @@ void noteBattle() {
         const bool retried = lost && !gRun.symbolBattle && gBossGroup < 0 &&
                              gRun.groupsFought.back() == gRun.bossSaveGroup && gRun.retries < kRetriesAllowed;
         if (!gRun.symbolBattle) {
-            if (lost && !retried) ++gRun.battlesLost;
+            if (lost) gRun.battlesLost += retried ? 0 : 1;
             else if (!gRun.escaped) ++gRun.battlesWon;
         }
         if (gRun.escaped) ++gRun.escapes;
