@@ -70,17 +70,17 @@ const std::vector<Gift>& cardGifts() {
     };
     static const std::vector<Gift> table = {
         {"the card boy's apology", 0, 57, 13, 1, 21, {{flag::kCardBoy, 0}}, {0}, {}, {32, 49, 58, 74, 76}},
-        {"フォーゲル's challenge", 0, 13, 24, 1, 30, {{104, 1}, {105, 1}, {106, 1}}, {1}, {}, {87}, {}, true},
-        prize("Marksen's tournament, シェリル's card", 0, 8, 22, 1, 25, 1),
-        prize("Marksen's tournament, ファルク's card", 0, 8, 22, 1, 25, 2),
-        prize("Marksen's tournament, リメル's card", 0, 8, 22, 1, 25, 3),
-        prize("Marksen's tournament, クレイバー's card", 0, 8, 22, 1, 25, 4),
-        prize("Marksen's tournament, リュウヒ's card", 0, 8, 22, 1, 25, 5),
+        {"the card boy's ten-duel challenge", 0, 13, 24, 1, 30, {{104, 1}, {105, 1}, {106, 1}}, {1}, {}, {87}, {}, true},
+        prize("Marksen's tournament, unit 1's card", 0, 8, 22, 1, 25, 1),
+        prize("Marksen's tournament, unit 2's card", 0, 8, 22, 1, 25, 2),
+        prize("Marksen's tournament, unit 3's card", 0, 8, 22, 1, 25, 3),
+        prize("Marksen's tournament, unit 4's card", 0, 8, 22, 1, 25, 4),
+        prize("Marksen's tournament, unit 5's card", 0, 8, 22, 1, 25, 5),
         prize("Skin town's tournament", 20, 27, 51, 1, 45, 2, {{flag::kSkinInnStayed, 1}}),
-        prize("和国's tournament", 51, 40, 8, 0, 29, 5),
-        prize("コールルピック's tournament", 62, 15, 42, 1, 55, 1),
-        {"もろこし's bonus card in the tower", 76, 7, 10, 1, 16, {{kRoute, 2}, {kMerchantSale, 2}}, {}, {}, {85}},
-        {"もろこし's bonus card in the sea base", 118, 18, 31, 1, 5, {{kMerchantSale, 2}}, {}, {}, {85}},
+        prize("the eastern town's tournament", 51, 40, 8, 0, 29, 5),
+        prize("the northern town's tournament", 62, 15, 42, 1, 55, 1),
+        {"the merchant's bonus card in the tower", 76, 7, 10, 1, 16, {{kRoute, 2}, {kMerchantSale, 2}}, {}, {}, {85}},
+        {"the merchant's bonus card in the sea base", 118, 18, 31, 1, 5, {{kMerchantSale, 2}}, {}, {}, {85}},
     };
     return table;
 }
@@ -149,6 +149,7 @@ struct ItemCaptions : StoryField {
     }
 
     GiftPlayed play(const Gift& gift) {
+        std::memset(gStoryFlags, 0, sizeof gStoryFlags);  // each gift from a story of its own
         for (const auto& [flag, value] : gift.flags) gStoryFlags[flag] = static_cast<std::uint8_t>(value);
         for (int& balance : gMoney) balance = 100000;  // the arcade's fee and the sale's price are paid
         for (std::size_t slot = 0; slot < gift.party.size() && slot < 3; ++slot) gParty[slot] = gift.party[slot];
