@@ -323,7 +323,8 @@ TEST(ItemCaptionsTable, HoldsEveryPlaceTheScriptsGiveAnItem) {
 
 // So is the table of card gifts: the card boy's five, the tournaments' prize
 // (one call for every desk), もろこし's bonus card (one helper for his two
-// counters) and フォーゲル's own card.
+// counters) and フォーゲル's own card; a chest's card is captioned by the
+// field from the card's own name.
 TEST(ItemCaptionsTable, HoldsEveryPlaceTheScriptsGiveACard) {
     const char* const files[] = {"CardTutorial.cpp", "CardGames.cpp", "EventPatterns.cpp",
                                  "MarksenElectronicDistrictMaps.cpp"};
@@ -346,6 +347,20 @@ TEST(ItemCaptionsTable, HoldsEveryPlaceTheScriptsGiveACard) {
     }
     EXPECT_EQ(sites, 4);
     EXPECT_EQ(elsewhere, 0);
+
+    // And the lines hold no card caption the table does not show: the five
+    // prize cards, the card boy's gift, his own card and the merchant's card
+    // at his two counters. The lines are UTF-8.
+    const std::string tails[] = {reinterpret_cast<const char*>(u8"のカードを手に入れた！"),
+                                 reinterpret_cast<const char*>(u8"のカードを貰った。")};
+    int captions = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CORVADINE_SOURCE_DIR) + "/content/dialogue")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+            for (const std::string& tail : tails) captions += endsWith(line, tail) ? 1 : 0;
+    }
+    EXPECT_EQ(captions, 9) << "a card caption in the lines that the caption table does not play";
 }
 
 }  // namespace
