@@ -421,7 +421,7 @@ int GlDevice::clear(std::uint32_t flags, Colour colour, float z, std::uint32_t s
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask == 0) return kInvalidCall;
-    if (drawingSkipped_) return kOk;
+    if (drawingSkipped_ && target_ == nullptr) return kOk;
     if (target_ != nullptr && (flags & kClearTarget)) {
         const Rect area{viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height};
         const bool whole = area.left <= 0 && area.top <= 0 && area.right >= target_->width() &&
@@ -574,7 +574,7 @@ BatchKey GlDevice::spriteKey(GLuint texture) const {
 }
 
 void GlDevice::emit(const BatchKey& key, const StreamVertex* vertices, std::size_t count) {
-    if (count == 0 || drawingSkipped_) return;
+    if (count == 0 || (drawingSkipped_ && target_ == nullptr)) return;
     if (target_ != nullptr) touchTarget(vertices, count);
     if (runs_.empty() || !(runs_.back().key == key)) runs_.push_back(Run{key, stream_.size(), 0});
     runs_.back().count += count;
