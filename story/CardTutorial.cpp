@@ -22,6 +22,8 @@ constexpr int kFallenRow = 4;
 constexpr int kGiftCards[] = {32, 49, 58, 74, 76};
 constexpr const char* kDuelSong = "【カード】一般人戦.mid";
 constexpr const char* kMarksenSong = "【マップ】マルクセング.mid";
+constexpr float kShoutView[3] = {52.3f, 1.0f, 12.5f};
+constexpr float kCollisionView[3] = {57.0f, 1.0f, 13.0f};
 
 void sayCard(int step) {
     char key[16];
@@ -102,12 +104,17 @@ void runCardTutorial() {
         return;
     }
     switch (s) {
-        // The meeting is watched from a little way up the street: the
-        // arrival stands at the street's end, where the town ends in sky.
-        case 0: lookAtCell(56.0f, 14.0f, 1); return;
+        // The meeting is watched from a little way up the street, first
+        // with the boy where he shouts and シェリル where she stops, then,
+        // as he runs, where they collide: the arrival stands at the
+        // street's end, where the town ends in sky.
+        case 0: lookAtPoint(kShoutView[0], kShoutView[1], kShoutView[2], 1); return;
         case 10: walk(kSherylFigure, 4, 10); return;
         case 11: case 15: waitWalk(); return;
-        case 14: walk(kRunningBoy, 6, 40); return;
+        case 14:
+            walk(kRunningBoy, 6, 40);
+            lookAtPoint(kCollisionView[0], kCollisionView[1], kCollisionView[2], 7);  // along with him
+            return;
         case 16:
             walk(kSherylFigure, 6, 10);
             walk(kRunningBoy, 9, 5);

@@ -99,12 +99,16 @@ const float kNorthGateSquare[3] = {31.0f, 1.5f, 42.0f};
 // the row stood past the picture's right edge), and above the floor so that
 // the restaurant's roof in front keeps to the foot of the picture.
 constexpr float kTerraceView[3] = {37.05f, 3.0f, 21.0f};
-// シェリル back from the plain at the corner, with ファルク; then the
-// terrace as she reaches it.
-constexpr float kCornerView[3] = {33.65f, 3.0f, 21.0f};
+// シェリル back from the plain at the corner, with ファルク (もろこし, further
+// along the terrace, just past the picture's right edge); then the terrace
+// as she reaches it.
+constexpr float kCornerView[3] = {33.1f, 3.0f, 21.0f};
 constexpr float kTerraceViewOnReturn[3] = {39.35f, 3.0f, 21.0f};
 // Down the street from the party that looks at the tower.
 constexpr float kTowerViewStart[3] = {46.5f, 3.0f, 36.0f};
+
+// Down the lane from the sea district, above its near end.
+constexpr float kLaneView[3] = {29.0f, 2.0f, 2.0f};
 
 // Puts the camera on a point at once: a scene that starts on arrival is seen
 // where its cast stands from its first picture.
@@ -196,9 +200,11 @@ int setupMap1(int entering) {
 void runMap1Event58() {
     const int s = gEventStep;
     std::uint8_t* f = gStoryFlags;
-    // Watched from up the street, past the houses' corner: from the arch's
-    // own cell the houses beside the lane hide シェリル and who comes up it.
-    if (s == 1) lookAtCell(24.0f, 5.0f, 3);
+    // Watched down the lane from its near end, cut to at once: from the
+    // arch's own cell the houses beside the lane hide シェリル and who comes
+    // up it, and from up the street its near end lies under the message
+    // window, where the one who calls her stands at the first line.
+    if (s == 1) cutToPoint(kLaneView);
     if (f[flag::kSlumFarewell] == 2 && f[kFalkReturn] != 2) {
         switch (s) {
             case 1:
@@ -272,7 +278,7 @@ void runMap1Event58() {
             break;
         case 15: startBattle(86, gSavedBattleBackground, gBattleBackground); break;
         case 16:
-            cutToCell(24.0f, 5.0f);  // back from the battle, to the lane
+            cutToPoint(kLaneView);  // back from the battle, to the lane
             f[kCollectorShown] = 0;
             gLoan = 0;
             sayBranch(58, "debt", s, 0);

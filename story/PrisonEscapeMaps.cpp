@@ -61,6 +61,10 @@ namespace {
 // The guards fall, the cell opens and リメル joins.
 void runRescueScene() {
     const int s = gEventStep;
+    // A little right of the arrival, so that リメル's corner of her cell is
+    // in the picture with the guards and the party; again after the battle.
+    if (s == 0) lookAtCell(30.5f, 28.0f, 1);
+    if (s == 12) cutToCell(30.5f, 28.0f);
     switch (s) {
         case 3: walk(17, 1, 8); break;
         case 6: walk(18, 3, 8); break;
@@ -149,14 +153,21 @@ int setupMap7(int entering) {
 
 namespace {
 
+constexpr float kHallView[3] = {13.5f, 2.0f, 3.0f};
+
 // もろこし, the governor ラドン and battle 8; the end of episode 0 and the
 // interlude on the world map.
 void runGovernorScene() {
     const int s = gEventStep;
-    // Watched between the door and ラドン's end of the hall, where his men
-    // step up to the merchant; again so after the battle.
-    if (s == 0) lookAtCell(8.5f, 5.0f, 1);
-    if (s == 68) cutToCell(8.5f, 5.0f);
+    // Watched from a little above the floor and in front of the hall, so
+    // that the party at the gate, the merchant and ラドン's end all fit:
+    // ラドン and his men stand just past the picture's left edge while he
+    // is a voice, and walk into it; again so after the battle.
+    if (s == 0) lookAtPoint(kHallView[0], kHallView[1], kHallView[2], 1);
+    if (s == 68) {
+        lookAtPoint(kHallView[0], kHallView[1], kHallView[2], 1);
+        gCameraSnap = 2;
+    }
     switch (s) {
         case 13: face(2, 0); sayStep(7, 3, s, 0); break;
         case 14: walk(2, 6, 16); break;

@@ -109,20 +109,27 @@ TEST_F(CentralDistrict, EveryoneWithSomethingToSayCanBeWalkedUpTo) {
 TEST_F(CentralDistrict, EveryTalkEndsOnTheMapWithItsOwnLines) {
     arrive(1, 27, 5, 1, 1);
     choices = {1, 1};
+    // The soldiers at the army base's gate and the keepers behind the
+    // service centre's and the bar's windows are spoken to from the street
+    // before them, where a player stands: seen from the far end of the town
+    // they would stand outside the picture.
+    struct Stand {
+        int slot, row, col;
+    };
+    const Stand kStands[] = {{20, 2, 25}, {43, 2, 29}, {45, 16, 31}, {46, 16, 37}};
     for (int slot : kTalkSlots) {
         if (slot == 44 || slot == 62) continue;  // the shops, below
         SCOPED_TRACE(slot);
-        // The soldiers at the army base's gate are spoken to from the street
-        // before them, where a player stands: seen from the far end of the
-        // town they would stand outside the picture in any case.
-        if (slot == 20) arrive(1, 2, 25, 1, 1);
-        if (slot == 43) arrive(1, 2, 29, 1, 1);
+        const Stand* stand = nullptr;
+        for (const Stand& s : kStands)
+            if (s.slot == slot) stand = &s;
+        if (stand != nullptr) arrive(1, stand->row, stand->col, 1, 1);
         const Played run = talk(slot);
         EXPECT_TRUE(run.finished);
         EXPECT_TRUE(run.maps.empty());
         EXPECT_TRUE(run.shops.empty());
         EXPECT_EQ(gEventStep, 1);
-        if (slot == 20 || slot == 43) arrive(1, 27, 5, 1, 1);
+        if (stand != nullptr) arrive(1, 27, 5, 1, 1);
     }
     EXPECT_EQ(gDialogueMisses, 0);
     // The wardrobe is only talked about.
@@ -152,16 +159,16 @@ TEST_F(CentralDistrict, ChoiceTalksFollowEitherAnswerToTheEnd) {
 // ---- Shops, services and bodyguards ----
 
 TEST_F(CentralDistrict, ShopsOpenWithTheirTitlesAndGoods) {
-    arrive(1, 27, 5, 1, 1);
     struct Case {
         int slot;
         const char* title;
         int first[3];
+        int col;  // the street cell before the counter window (row 16)
     };
-    for (const Case c : {Case{44, "武具屋－ゲーリフェントス", {2, 47, 72}},
-                         Case{62, "道具屋－アイテムストアペガサス", {130, 131, 132}}}) {
+    for (const Case c : {Case{44, "武具屋－ゲーリフェントス", {2, 47, 72}, 16},
+                         Case{62, "道具屋－アイテムストアペガサス", {130, 131, 132}, 22}}) {
         SCOPED_TRACE(c.slot);
-        gPlayerFacing = 1;
+        arrive(1, 16, c.col, 1, 1);  // before the window, facing away from it
         const Played run = talk(c.slot);
         ASSERT_EQ(run.shops.size(), 1u);
         EXPECT_EQ(run.shops[0].label, c.title);
@@ -178,7 +185,7 @@ TEST_F(CentralDistrict, ShopsOpenWithTheirTitlesAndGoods) {
 
 TEST_F(CentralDistrict, MorokoshiSellsOnPointsAndJoinsOnlyOnce) {
     storyFlag(flag::kMainPlot) = 2;
-    arrive(1, 27, 5, 1, 1);
+    arrive(1, 37, 24, 0, 1);  // beside him on the terrace
     gBodyguardHired[1] = 0;
     gBodyguards[1].hp = 5;
     bool joinedLine = false;
@@ -217,7 +224,7 @@ TEST_F(CentralDistrict, ArafosJoinsAfterTheRescueOnce) {
     storyFlag(flag::kRoute) = 2;
     storyFlag(flag::kRusanaRescue) = 3;
     storyFlag(flag::kTowerViewRoute2) = 1;
-    arrive(1, 27, 5, 1, 1);
+    arrive(1, 39, 24, 0, 1);  // beside her on the square
     ASSERT_EQ(gMapObjects[58].kind, 3);
     EXPECT_TRUE(talk(58).finished);
     EXPECT_EQ(gBodyguardHired[2], 1);
@@ -502,7 +509,7 @@ TEST_F(CentralDistrict, MoonlightStoneFightEndsOnTheFieroSlope) {
     storyFlag(flag::kReturnAfterCastle) = 1;
     storyFlag(flag::kTowerViewRoute2) = 1;
     storyFlag(kRyuhiScene) = 2;
-    arrive(1, 32, 44, 1, 1);
+    arrive(1, 28, 5, 0, 0);  // back from Ruleno's castle, as the story arrives
     EXPECT_STREQ(gRequestedSong, "");  // silence while the scene is due
     ASSERT_EQ(gMapObjects[82].kind, 2);
     int beatenRow = -1;
@@ -525,7 +532,7 @@ TEST_F(CentralDistrict, ThreeStonesSceneAndTheCallToTheSeaBase) {
     storyFlag(flag::kRoute) = 1;
     storyFlag(flag::kTowerViewRoute1) = 1;
     storyFlag(flag::kEpisode7Route1) = 1;
-    arrive(1, 27, 5, 1, 1);
+    arrive(1, 9, 42, 1, 0);  // down from the tower, as the story arrives
     Played run = play(4000, [] { return gStoryFlags[flag::kEpisode7Route1] == 2 && gScene == 0; });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.maps, std::vector<int>{1});
@@ -533,7 +540,7 @@ TEST_F(CentralDistrict, ThreeStonesSceneAndTheCallToTheSeaBase) {
     EXPECT_EQ(playerColumn(), 42);
 
     storyFlag(flag::kDemonRealmDepths) = 1;
-    arrive(1, 27, 5, 1, 1);
+    arrive(1, 49, 22, 0, 1);  // beside him on the quay
     ASSERT_EQ(gMapObjects[91].kind, 3);
     choices = {0};  // not ready yet
     run = talk(91);

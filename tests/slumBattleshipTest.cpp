@@ -201,6 +201,9 @@ TEST_F(SlumBattleship, TreasureRoomScenePlaysToTheEndOfEpisodeOne) {
     EXPECT_EQ(gMapObjects[5].kind, 3);
     EXPECT_EQ(gMapObjects[5].pose, 4);
     expectTouchable(30, 35, {0, 4, 5});
+    // Each is spoken to from beside him, where a player walks up to.
+    placePlayerOnArrival(35, 35);
+    cutCameraToTarget(resources);
     touch(4);
     const Played shop = playEvent(2000);
     ASSERT_EQ(shop.shops.size(), 1u);
@@ -209,6 +212,8 @@ TEST_F(SlumBattleship, TreasureRoomScenePlaysToTheEndOfEpisodeOne) {
     EXPECT_EQ(shop.shops[0].goods[0], 130);
     EXPECT_EQ(gShopGoods[11], 48);
     EXPECT_EQ(gShopGoods[12], 0);
+    placePlayerOnArrival(41, 35);
+    cutCameraToTarget(resources);
     touch(5);
     EXPECT_TRUE(playEvent(2000).finished);
 }
