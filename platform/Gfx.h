@@ -306,6 +306,11 @@ public:
     // Waits until everything drawn so far is on the target (benches time
     // real work with it; present alone may return before drawing ends).
     virtual void finish() {}
+    // While on, clears and draws are taken and answered as usual but reach
+    // no picture, and present shows nothing: a run that wants only a few
+    // pictures of a long replay draws the frames before them alone.
+    // Resources are still made and read. Ignored by the null backend.
+    virtual void setDrawingSkipped(bool /*skipped*/) {}
 };
 
 struct DeviceOptions {

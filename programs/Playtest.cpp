@@ -28,7 +28,8 @@ namespace {
 constexpr const char kUsage[] =
     "usage: playtest --frames N [--input FILE] [--shot FRAME:PATH]... [--state]\n"
     "                [--workdir DIR] [--clock SECONDS] [--null-gfx] [--map N[,ROW,COL]] [--developer]\n"
-    "                [--flags I:V,...] [--hidden] [--event SLOT] [--message-shots DIR]\n";
+    "                [--flags I:V,...] [--hidden] [--event SLOT] [--message-shots DIR]\n"
+    "                [--draw-before-shots N]\n";
 
 // Frames presented so far: the run's clocks follow them, 60 to a second.
 long gFramesDone = 0;
@@ -181,6 +182,11 @@ bool parsePlaytestArguments(int argc, const char* const* argv, PlaytestOptions& 
             if (!parseLong(value, &slot) || slot < 0 || slot > 149) return fail("--event wants a slot 0-149");
             options.startEvent = static_cast<int>(slot);
             ++i;
+        } else if (arg == "--draw-before-shots") {
+            long frames = -1;
+            if (!parseLong(value, &frames) || frames < 0) return fail("--draw-before-shots wants a number of frames");
+            options.drawBeforeShots = frames;
+            ++i;
         } else if (arg == "--message-shots") {
             if (value == nullptr) return fail("--message-shots wants a folder");
             options.messageShotFolder = value;
@@ -293,6 +299,12 @@ int runPlaytest(PlaytestOptions options) {
         const long frame = gFramesDone + 1;
         const unsigned keys = options.chooseKeys != nullptr ? options.chooseKeys(frame) : playtestKeysAt(spans, frame);
         holdPlaytestKeys(keys | messageShots.keys());
+        if (options.drawBeforeShots >= 0) {
+            bool drawn = false;
+            for (const PlaytestShot& shot : options.shots)
+                drawn = drawn || (frame <= shot.frame && shot.frame - frame <= options.drawBeforeShots);
+            device->setDrawingSkipped(!drawn);
+        }
         const PassOutcome outcome = runMainLoopPass(services, device, session.resources.get());
         if (outcome.quit) {
             quit = true;

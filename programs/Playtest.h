@@ -4,6 +4,7 @@
 //   playtest --frames N [--input FILE] [--shot FRAME:PATH]... [--state]
 //            [--workdir DIR] [--clock SECONDS] [--null-gfx] [--map N[,ROW,COL]] [--developer]
 //            [--flags I:V,...] [--hidden] [--event SLOT] [--message-shots DIR]
+//            [--draw-before-shots N]
 // Frames count from 1.
 #pragma once
 
@@ -59,6 +60,10 @@ struct PlaytestOptions {
     // --message-shots: one PNG per message or choice, written on the frame
     // it stands whole; the run then reads on by itself (decide).
     std::string messageShotFolder;
+    // --draw-before-shots N: only the N frames before each --shot and the
+    // shot's own frame are drawn (the others run as usual, undrawn), so a
+    // few pictures late in a long replay come quickly; -1 draws every frame.
+    long drawBeforeShots = -1;
     // Not on the command line: a program that plays the game itself (a
     // route player) chooses each frame's keys here instead of the script;
     // it sees the state the previous frame left.

@@ -421,6 +421,7 @@ int GlDevice::clear(std::uint32_t flags, Colour colour, float z, std::uint32_t s
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask == 0) return kInvalidCall;
+    if (drawingSkipped_) return kOk;
     if (target_ != nullptr && (flags & kClearTarget)) {
         const Rect area{viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height};
         const bool whole = area.left <= 0 && area.top <= 0 && area.right >= target_->width() &&
@@ -573,7 +574,7 @@ BatchKey GlDevice::spriteKey(GLuint texture) const {
 }
 
 void GlDevice::emit(const BatchKey& key, const StreamVertex* vertices, std::size_t count) {
-    if (count == 0) return;
+    if (count == 0 || drawingSkipped_) return;
     if (target_ != nullptr) touchTarget(vertices, count);
     if (runs_.empty() || !(runs_.back().key == key)) runs_.push_back(Run{key, stream_.size(), 0});
     runs_.back().count += count;
@@ -1172,6 +1173,11 @@ bool GlDevice::readRenderTarget(Texture* target, std::vector<std::uint32_t>& arg
     return glGetError() == GL_NO_ERROR;
 }
 
+void GlDevice::setDrawingSkipped(bool skipped) {
+    if (skipped) flush();
+    drawingSkipped_ = skipped;
+}
+
 void GlDevice::finish() {
     flush();
     glFinish();
@@ -1183,7 +1189,7 @@ int GlDevice::present() {
     if (w == nullptr) return kFail;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
-    if (dw > 0 && dh > 0) {
+    if (dw > 0 && dh > 0 && !drawingSkipped_) {
         // The 640 x 480 picture scaled to fit, centred, black bars around.
         const float scale = std::min(static_cast<float>(dw) / kBackBufferWidth, static_cast<float>(dh) / kBackBufferHeight);
         const int pw = static_cast<int>(kBackBufferWidth * scale + 0.5f);

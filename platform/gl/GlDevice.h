@@ -143,6 +143,7 @@ public:
     bool readBackBuffer(std::vector<std::uint32_t>& argb) override;
     bool readRenderTarget(Texture* target, std::vector<std::uint32_t>& argb) override;
     void finish() override;
+    void setDrawingSkipped(bool skipped) override;
     void prefetch(Texture* texture) override;
     void prepareDrawStates() override;
     void prepareFont(const FontDesc& desc) override;
@@ -280,6 +281,7 @@ private:
 
     // Pacing.
     bool vsync_ = false;
+    bool drawingSkipped_ = false;  // setDrawingSkipped
     std::uint64_t nextFrame_ = 0;
 };
 

@@ -26,6 +26,13 @@ for png in mid last; do
   [ "$size" = 00000280000001e0 ] || { echo "$f is not 640 x 480 ($size)"; exit 1; }
 done
 
+# Drawing only the frames just before the shot gives the same picture: the
+# title fades in from black, so the frames undrawn before it must leave
+# nothing behind that the shot would show.
+"$bin/playtest" --frames 120 --draw-before-shots 5 --shot 120:"$out/near.png" \
+  --workdir "$game" --clock 1700000000 >/dev/null
+cmp -s "$out/last.png" "$out/near.png" || { echo "--draw-before-shots changed the picture"; exit 1; }
+
 # The same run with the null device writes a picture too.
 "$bin/playtest" --frames 3 --null-gfx --shot 3:"$out/null.png" --workdir "$game" >/dev/null
 [ -s "$out/null.png" ] || { echo "null-device shot missing"; exit 1; }
