@@ -339,7 +339,9 @@ void runSisterScene() {
             startBattle(71, gSavedBattleBackground, gBattleBackground);
             break;
         case 98:
-            cutToCell(28.0f, 36.0f);  // back from the battle, where the scene was watched before it
+            // Back from the battle, to where the scene is watched from once she walks off.
+            lookAtPoint(30.0f, 3.0f, 36.0f, 1);
+            gCameraSnap = 2;
             sayStep(99, 7, s, firstSceneLinePause(s));
             break;
         case 101: walk(kMarty, 6, 5); break;
@@ -408,7 +410,7 @@ void runRecoveryScene() {
             walk(kSherylAgain, 1, 40);
             walk(kClaberAgain, 1, 24);
             walk(kRyuhiAgain, 1, 40);
-            lookAtCell(30.0f, 33.0f, 7);  // along with them, to where クレイバー stops and muses
+            lookAtCell(29.0f, 32.0f, 7);  // along with them, to where クレイバー stops and muses
             break;
         case 24: walk(kClaberAgain, 1, 36); break;
         case 26: pauseEvent(5); break;

@@ -320,6 +320,9 @@ void runMerchantTalk() {
 int setupMap118(int entering) {
     setUpLevel(118, entering);
     dressFigure(kMerchant, gStoryFlags[kSpecialSale] != 2 ? 2 : 3, 1, 48, 0, 0, entering);
+    // After the sale he keeps shop where it left him, beside the cell it
+    // leaves the party on, so he is walked up to from the side.
+    if (gStoryFlags[kSpecialSale] == 2) standOnEntering(kMerchant, 16, 31, entering);
     return 0;
 }
 

@@ -41,6 +41,20 @@ inline void dressFigure(int slot, int kind, int visible, int column, int row, in
         o.facing = static_cast<std::uint8_t>(facing);
     }
 }
+// On entering, a figure stands on another cell than the map gives it: where
+// a scene left it, so that it does not spring back to its cue when the map
+// is entered again.
+inline void standOnEntering(int slot, int row, int col, int entering) {
+    MapObject& o = gMapObjects[slot];
+    if (entering != 1 || !o.present) return;
+    gObjectCells[slot][0] = static_cast<std::uint8_t>(row);
+    gObjectCells[slot][1] = static_cast<std::uint8_t>(col);
+    float at[3];
+    cellCentre(row, col, at);
+    o.x = at[0];
+    o.y = at[1];
+    o.z = at[2];
+}
 inline void faceOnEntering(int slot, int facing, int entering) {
     if (entering == 1 && gMapObjects[slot].present) gMapObjects[slot].facing = static_cast<std::uint8_t>(facing);
 }

@@ -267,10 +267,11 @@ void runSixthFloorRouteOne() {
     }
 }
 
-// The officers' trap is watched from afar: the party on the left and the
-// three officers closing in from the right stand in one picture throughout.
-constexpr float kTrapViewRow = 26.5f;
-constexpr float kTrapViewCol = 4.5f;
+// The officers' trap: the party walks in along the far side of the hall,
+// watched from the fade-in until the trap's own views take over; the
+// officers come down the near side, beyond the floor that gives way.
+constexpr float kTrapWalkRow = 12.5f;
+constexpr float kTrapWalkCol = 19.0f;
 
 void runOfficersTrap() {
     const int s = gEventStep;
@@ -292,14 +293,18 @@ void runOfficersTrap() {
         return;
     }
     switch (s) {
-        case 1: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
+        case 1:
+            fadeTint(1.0f, 1.0f, 1.0f, 1.0f);
+            lookAtPoint(kTrapWalkRow, 2.5f, kTrapWalkCol, 1);
+            gCameraSnap = 2;
+            break;
         case 2: walk(kClaberTwo, 6, 48); break;
         case 5:
             walk(kSherylTwo, 6, 48);
             walk(kRyuhiTwo, 6, 48);
             break;
         case 3: case 6: case 10: case 28: case 31: waitWalk(); break;
-        case 7: lookAtPoint(kTrapViewRow, 2.5f, kTrapViewCol, 10); break;
+        case 7: lookAtPoint(22.0f, 2.5f, 14.0f, 10); break;
         case 8: case 35: break;  // silent: the camera settles; the officers close in
         case 9: walk(kSunraysFigure, 1, 40); break;
         case 17: playSoundEffect("Zoku_5_0.wav"); break;
@@ -308,8 +313,8 @@ void runOfficersTrap() {
             walk(kSherylTwo, 4, 5, 0, 12);
             walk(kRyuhiTwo, 4, 13);
             walk(kClaberTwo, 6, 5);
-            lookAtPoint(kTrapViewRow, 2.5f, kTrapViewCol, 10);
-            // The floor gives way under the party.
+            lookAtPoint(20.0f, 2.5f, 14.0f, 10);
+            // The floor gives way before the party.
             for (int r = 16; r <= 21; ++r)
                 for (int c = 2; c <= 28; ++c) gMapCells[r][c].height = 0.5f;
             break;
@@ -323,7 +328,7 @@ void runOfficersTrap() {
             face(kClaberTwo, 0);
             sayStep(77, 1, 24, 0);
             break;
-        case 25: lookAtPoint(kTrapViewRow, 2.5f, kTrapViewCol, 0); break;
+        case 25: lookAtPoint(25.0f, 2.5f, 15.0f, 0); break;
         case 27: walk(kRitratTwo, 1, 56); break;
         case 30: walk(kJectorTwo, 1, 64); break;
         case 36:
@@ -628,7 +633,9 @@ void runLastConfrontation() {
         case 1:
             f[flag::kLastSceneBegun] = 1;
             gPlayerVisible = 0;
-            cutToCell(12.0f, 11.0f);  // in the dark, to the party by the lift, not the hidden arrival
+            // In the dark, to where the party walks in, not the hidden arrival.
+            lookAtPoint(12.0f, 2.0f, 12.0f, 1);
+            gCameraSnap = 2;
             break;
         case 2: fadeTint(1.0f, 1.0f, 1.0f, 1.0f); break;
         case 3:
@@ -638,13 +645,12 @@ void runLastConfrontation() {
         case 6:
             walk(kSherylLast, 7, 8, 8, 3);
             break;
-        case 11: lookAtPoint(15.0f, 2.0f, 10.0f, 0); break;  // the party still by the lift, ダクトナーレ across the carpet
+        case 11: lookAtPoint(15.0f, 2.0f, 15.0f, 0); break;
         case 14:
             walk(kSherylLast, 6, 5, 9, 20);
             break;
         case 18:
             for (int slot = 5; slot <= 7; ++slot) walk(slot, 9, 20);
-            lookAtPoint(16.0f, 2.0f, 13.0f, 0);  // on with them, to where the party will face ダクトナーレ
             break;
         case 24: walk(kSherylLast, 6, 5); break;
         case 28: changeMusic("【バトル】遥かなる時の因縁.mid"); break;
@@ -658,7 +664,9 @@ void runLastConfrontation() {
             startBattle(65, gSavedBattleBackground, gBattleBackground);
             break;
         case 50:
-            cutToCell(17.0f, 12.0f);  // back from the battle: the party and the beaten ダクトナーレ
+            // Back from the battle: nearer the party and the beaten ダクトナーレ.
+            lookAtPoint(13.0f, 2.0f, 20.0f, 1);
+            gCameraSnap = 2;
             requestMusicStop();
             pose(kDuctnale, 4);
             break;
@@ -853,6 +861,9 @@ int setupMap76(int entering) {
     chest(14, 170, kCard, 46);
     if (f[flag::kRoute] == 2) {
         dressFigure(kRouteTwoMerchant, f[kMerchantSale] == 1 ? 2 : 3, 1, 48, 0, 0, entering);
+        // After the sale he keeps shop where it left him, beside the cell it
+        // leaves the party on, so he is walked up to from the side.
+        if (f[kMerchantSale] == 2) standOnEntering(kRouteTwoMerchant, 5, 10, entering);
         for (int slot = 16; slot <= 24; ++slot) dress(slot, f[kMerchantSale] == 0 ? 1 : 0, 0, 0, 0);
     }
     return 0;

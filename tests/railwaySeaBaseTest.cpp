@@ -141,6 +141,10 @@ TEST_F(RailwaySeaBase, EntranceHallPeopleTalkAndEveryDoorIsWithinReach) {
         // A person is met walking along the row axis from the same column.
         const int r = gObjectCells[slot][0], c = gObjectCells[slot][1];
         EXPECT_TRUE(fromStairs[r - 1][c] || fromStairs[r + 1][c]);
+        // Spoken to from beside, as the walk above reaches them.
+        if (fromStairs[r - 1][c]) arrive(127, r - 1, c, 0, 1);
+        else arrive(127, r + 1, c, 1, 1);
+        cutCameraToTarget(resources);
         int messages = 0;
         touch(slot);
         Played talk = play(600, [&] {

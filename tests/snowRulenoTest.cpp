@@ -422,6 +422,8 @@ TEST_F(SnowRuleno, MorokoshiSellsHisGoodsInTheRuinedTown) {
     for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 20}) EXPECT_TRUE(touchable(reached, slot)) << "slot " << slot;
     for (int slot = 8; slot <= 19; ++slot) EXPECT_EQ(gMapObjects[slot].index, 66 + slot % 5);
     EXPECT_EQ(gMapObjects[21].kind, 0) << "the burnt house is open before the castle";
+    arrive(94, 16, 40, 0, 1);  // at his stall, as a player walks up to him
+    cutCameraToTarget(resources);
     touch(20);
     const Played played = toTheEnd(3000);
     ASSERT_TRUE(played.finished);

@@ -475,6 +475,9 @@ TEST_F(TowerRealm, ThiefMasterFightsOnceAndJoinsOnce) {
     EXPECT_EQ(gMapObjects[3].pose, 4);
     const auto reach = walkableFrom(15, 12);
     EXPECT_TRUE(touchable(reach, 3));
+    // Spoken to from beside him, as a player walks up to him.
+    arrive(86, 18, 16, 0, 1);
+    cutCameraToTarget(resources);
     touch(3);
     ASSERT_TRUE(playEvent(600).finished);
     EXPECT_EQ(gBodyguardHired[3], 1);
