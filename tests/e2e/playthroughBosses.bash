@@ -3,7 +3,9 @@
 # set): each battle from the save its route wrote before it (kept by the
 # route's own check, playthroughRoute.bash, at the levels the road reaches
 # it), with playthrough's human hands, on six clocks. A battle passes when
-# at least five of the six are won within 60 rounds. The battles shared by
+# at least five of the six are won within 60 rounds (60 a stage in the
+# three-stage battle, where the next member comes in alone when one falls,
+# and the story goes on whichever member wins it). The battles shared by
 # both routes (the road is the same up to episode 6's end) are checked on
 # route 1.
 set -euo pipefail
@@ -45,12 +47,17 @@ for group in $bosses; do
   wins=0
   line=""
   for clock in $clocks; do
-    result="$(sed -nE 's/^[0-9]+ boss [0-9]+ (won|lost) in ([0-9]+) rounds$/\1 \2/p' "$out/$group-$clock/log")"
+    # The three-stage battle (group 57) goes on after a member falls alone:
+    # it is won when a later stage wins it, with the rounds allowed per stage.
+    result="$(sed -nE 's/^[0-9]+ boss [0-9]+ (won|lost) in ([0-9]+) rounds( over ([0-9]+) stages)?$/\1 \2 \4/p' "$out/$group-$clock/log")"
     if [ -z "$result" ]; then
       line+=" unfinished"
     else
-      line+=" ${result% *}:${result#* }"
-      [ "${result% *}" = won ] && [ "${result#* }" -le "$rounds_allowed" ] && wins=$((wins + 1))
+      read -r outcome rounds stages <<<"$result"
+      stages="${stages:-1}"
+      line+=" $outcome:$rounds"
+      [ "$stages" -gt 1 ] && line+="/$stages"
+      [ "$outcome" = won ] && [ "$rounds" -le $((rounds_allowed * stages)) ] && wins=$((wins + 1))
     fi
   done
   echo "battle $group: won $wins of 6 ($line )"

@@ -104,6 +104,7 @@ struct Run {
     bool staffRollSeen = false;
     bool wipedOut = false;     // the battle running has shown its wipe-out
     int rounds = 0;            // rounds begun in the battle running
+    int stages = 1;            // the three-stage battle: the stages it has begun
     int moneyBefore = 0;
     int duelsBefore = 0;
     bool finished = false;
@@ -279,6 +280,7 @@ void noteBattle() {
         gRun.battleRunning = true;
         gRun.wipedOut = false;
         gRun.rounds = 0;
+        gRun.stages = 1;
         battleBegins();
         if (!gRun.symbolBattle) {
             ++gRun.battles;
@@ -292,6 +294,12 @@ void noteBattle() {
     if (gRun.battleRunning && gBattleAction.phase == kPhaseEscape) gRun.escaped = true;
     if (gRun.battleRunning && gScene == 100) {
         gRun.wipedOut = gRun.wipedOut || gBattleAction.phase == kPhaseWipeOut;
+        // In the three-stage battle a wipe-out before the last stage brings
+        // the next member in: the battle goes on, and so does the story.
+        if (gBattleAction.phase == kPhaseNextStageStart && gRun.wipedOut) {
+            gRun.wipedOut = false;
+            ++gRun.stages;
+        }
         gRun.rounds = std::max(gRun.rounds, gBattleSchedule.roundCount + 1);
     }
     traceBattleTurn();
@@ -312,7 +320,11 @@ void noteBattle() {
         // out (a battle the story lets the line lose goes on after a wipe-out).
         if (!gRun.symbolBattle && gBossGroup >= 0 && gRun.groupsFought.back() == gBossGroup) {
             const bool bossWon = !lost && !gRun.wipedOut && !gRun.escaped;
-            say("boss %d %s in %d rounds\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds);
+            if (gRun.stages > 1)
+                say("boss %d %s in %d rounds over %d stages\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds,
+                    gRun.stages);
+            else
+                say("boss %d %s in %d rounds\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds);
             if (bossWon) gRun.goal = goalCount();
             else gRun.failed = true;
         }
