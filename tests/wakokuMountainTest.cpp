@@ -523,9 +523,12 @@ TEST_F(Wakoku, CliffSceneSellsWeaponsFightsTheThiefAndLosesTheStoneToArgon) {
     EXPECT_EQ(gMapObjects[19].kind, 0);
     const auto plateau = story1test::walkableFrom(21, 34);
     for (int slot : {0, 1, 33, 34}) EXPECT_TRUE(story1test::touchable(plateau, slot)) << slot;
+    // Each is spoken to from the cell before him, as a player walks up.
     lines.clear();
+    standBeside(28, 40, 0);
     ASSERT_TRUE(talkTo(33).finished);
     EXPECT_TRUE(said("お、覚えてろよ・・・！"));
+    standBeside(24, 42, 0);
     played = talkTo(34);
     ASSERT_EQ(played.shops.size(), 1u);
     EXPECT_EQ(gRegionCurrency, 0) << "フォッグ until the next map entry";
