@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "engine/Scene.h"
 #include "events/MessageWindow.h"
@@ -15,6 +16,13 @@ namespace {
 
 framing::Checker gChecker;
 int gWatchedMap = -1;
+double gCheckSeconds = 0;  // processor time spent in the check
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string exceptionLine(const framing::KnownException& e) {
     std::string who = e.speaker != nullptr ? std::string("the speaker ") + text::cp932ToUtf8(e.speaker)
@@ -29,6 +37,7 @@ std::string exceptionLine(const framing::KnownException& e) {
 
 void watchFraming(int route, long frame, const GraphicsResources& resources) {
     if (gScene != 0) return;
+    const double started = threadSeconds();
     // A map entered (by a door or by a scene) is a new starting picture:
     // its set-up placed the figures, the scene has not moved them yet.
     if (gCurrentMap != gWatchedMap) {
@@ -41,6 +50,7 @@ void watchFraming(int route, long frame, const GraphicsResources& resources) {
         gChecker.trace = [](const std::string& line) { std::fprintf(stderr, "framing: %s\n", line.c_str()); };
     gChecker.where = "route " + std::to_string(route) + " frame " + std::to_string(frame) + ": ";
     gChecker.beforeFrame(resources, whole);
+    gCheckSeconds += threadSeconds() - started;
 }
 
 const std::vector<std::string>& framingFailures() { return gChecker.failures; }
@@ -60,3 +70,5 @@ std::vector<std::string> framingExceptionsUnmet(int route) {
 }
 
 long framingMessagesJudged() { return gChecker.messagesJudged; }
+
+double framingCheckSeconds() { return gCheckSeconds; }

@@ -18,3 +18,5 @@ std::vector<std::string> framingExceptionsMet();
 std::vector<std::string> framingExceptionsUnmet(int route);
 // How many messages the check judged.
 long framingMessagesJudged();
+// The processor time the check took over the run, in seconds.
+double framingCheckSeconds();

@@ -812,6 +812,7 @@ int main(int argc, char** argv) {
         for (const std::string& line : framingExceptionsUnmet(route))
             std::printf("framing exception unmet: %s\n", line.c_str());
     std::printf("framing messages judged: %ld\n", framingMessagesJudged());
+    std::printf("framing check time: %.1f s\n", framingCheckSeconds());
     if (code != 0) return code;
     if (!gRun.finished) {
         const RouteGoal* goal = gRun.goal < goalCount() ? &gRoute.goals[static_cast<size_t>(gRun.goal)] : nullptr;
