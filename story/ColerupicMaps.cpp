@@ -269,7 +269,7 @@ void runReunion() {
     const int s = gEventStep;
     switch (s) {
         case 0:
-            lookAtCell(28.0f, 18.0f, 1);  // the five of them, not the hidden arrival
+            lookAtCell(29.0f, 18.0f, 1);  // the five of them, not the hidden arrival
             fadeTint(1.0f, 1.0f, 1.0f, 1.0f);
             break;
         case 13:

@@ -90,7 +90,7 @@ void movePlatforms(bool group900, bool group901, bool group902) {
 constexpr int kEntranceSoldier = 28;
 constexpr int kSecondSoldier = 29;
 constexpr int kTintRestore = 30;
-constexpr float kEntranceViewRow = 34.0f;
+constexpr float kEntranceViewRow = 33.0f;
 constexpr float kEntranceViewCol = 48.0f;
 
 void runEntranceGuards() {

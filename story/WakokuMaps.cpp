@@ -370,6 +370,11 @@ void runTavernScene() {
             lookAtCell(kTavernViewRow + 3.0f, kTavernViewCol, 25);
             break;
         case 8: case 23: case 29: case 41: waitWalk(); break;
+        case 9:
+            // The greeting waits until the camera has glided on to もろこし:
+            // read on the way, he stood past the picture's right edge.
+            pauseEvent(14);
+            break;
         case 22:
             walk(8, 6, 40);
             changeMusic("【テーマ】シーフマスター.mid");

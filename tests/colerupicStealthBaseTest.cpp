@@ -204,6 +204,7 @@ TEST_F(StealthBase, MerchantMeetsThePartyOpensHisShopAndStaysToTrade) {
     EXPECT_EQ(gMapObjects[17].kind, 3);
     EXPECT_EQ(gMapObjects[18].kind, 0);
 
+    standBeside(47, 10, 0);  // walked up to where he went back to
     played = talkTo(17);
     ASSERT_TRUE(played.finished);
     EXPECT_EQ(played.shops.size(), 1u);

@@ -55,6 +55,13 @@ struct ColerupicField : story1test::StoryField {
             return done();
         });
     }
+    // The player has walked up to someone: standing on the cell beside them,
+    // facing them, with the camera on the player as the walk leaves it.
+    void standBeside(int row, int col, int facing) {
+        placePlayerOnArrival(row, col);
+        gPlayerFacing = static_cast<std::uint8_t>(facing);
+        cutCameraToTarget(resources);
+    }
     story1test::Played talkTo(int slot, int budget = 20000) {
         touch(slot);
         return playNoting(budget, [] { return gFieldEvent == 0; });

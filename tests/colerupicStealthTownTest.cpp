@@ -174,17 +174,24 @@ TEST_F(Colerupic, TournamentLossAndShortHandsEndWithoutTheWin) {
 
 TEST_F(Colerupic, CardBoyAndCardPlayerDuelOnlyWithFiveCards) {
     arrive(62, 15, 42, 1, 1);
+    // Each is spoken to from the cell before him, as a player walks up.
+    const auto toTheBoy = [&] { standBeside(25, 32, 0); };
+    const auto toThePlayer = [&] { standBeside(23, 30, 0); };
     choices = {2};
+    toTheBoy();
     ASSERT_TRUE(talkTo(55).finished);
     EXPECT_EQ(gStoryFlags[flag::kCardBoy], 2);
     EXPECT_TRUE(opponents.empty());
+    toThePlayer();
     ASSERT_TRUE(talkTo(56).finished);
     EXPECT_TRUE(opponents.empty());
 
     ownCheapCards(5);
     choices = {2};
+    toTheBoy();
     ASSERT_TRUE(talkTo(55).finished);
     choices = {1};
+    toThePlayer();
     ASSERT_TRUE(talkTo(56).finished);
     EXPECT_EQ(opponents, (std::vector<int>{6, 4}));
     EXPECT_EQ(gDialogueMisses, 0);

@@ -54,8 +54,7 @@ inline const std::vector<framing::KnownException>& storyTestExceptions() {
         std::vector<framing::KnownException> t = framing::knownExceptions();
         const char* fromAfar = "touched by the story tests from afar with the camera elsewhere";
         for (const framing::KnownException& e : std::vector<framing::KnownException>{
-                 {57, 34, 33, fromAfar}, {57, 35, 34, fromAfar}, {48, 5, 4, fromAfar}, {48, 6, 5, fromAfar},
-                 {48, 7, 6, fromAfar}})
+                 {48, 5, 4, fromAfar}, {48, 6, 5, fromAfar}, {48, 7, 6, fromAfar}})
             t.push_back(e);
         return t;
     }();

@@ -77,6 +77,13 @@ struct Wakoku : StoryField {
         }
         return gFieldEvent == 0;
     }
+    // The player has walked up to someone: standing on the cell beside them,
+    // facing them, with the camera on the player as the walk leaves it.
+    void standBeside(int row, int col, int facing) {
+        placePlayerOnArrival(row, col);
+        gPlayerFacing = static_cast<std::uint8_t>(facing);
+        cutCameraToTarget(resources);
+    }
     // Plays the event of `slot` to its end (or to a map change).
     Played talkTo(int slot, int budget = 20000) {
         touch(slot);
@@ -228,15 +235,16 @@ TEST_F(Wakoku, ShopsOpenTheirGoodsWithThePlayerFacingTheCounter) {
         int slot;
         const char* title;
         int kind, first, facing;
+        int row, col;  // where the player stands to be served
     };
     const Case cases[] = {
-        {25, "武具屋－よるみず", 0, 52, 1},
-        {26, "道具屋－ゆたんぽ", 0, 104, 0},
-        {27, "玩具屋－なんだかたるいぜ", 100, 4, 0},
+        {25, "武具屋－よるみず", 0, 52, 1, 23, 8},
+        {26, "道具屋－ゆたんぽ", 0, 104, 0, 40, 29},
+        {27, "玩具屋－なんだかたるいぜ", 100, 4, 0, 40, 37},
     };
     arrive(51, 23, 33, 0, 1);
     for (const Case& c : cases) {
-        gPlayerFacing = static_cast<std::uint8_t>(1 - c.facing);
+        standBeside(c.row, c.col, 1 - c.facing);
         const Played played = talkTo(c.slot);
         ASSERT_TRUE(played.finished);
         ASSERT_EQ(played.shops.size(), 1u);
@@ -251,26 +259,34 @@ TEST_F(Wakoku, ShopsOpenTheirGoodsWithThePlayerFacingTheCounter) {
 
 TEST_F(Wakoku, CardBoyAndTheCardPlayerDuelOnlyWithFiveCards) {
     arrive(51, 23, 33, 0, 1);
+    // Each is spoken to from the cell before him, as a player walks up.
+    const auto toTheBoy = [&] { standBeside(37, 36, 0); };
+    const auto toThePlayer = [&] { standBeside(37, 33, 0); };
     gStoryFlags[101] = 0;
     choices = {0};
+    toTheBoy();
     ASSERT_TRUE(talkTo(29).finished);
     EXPECT_EQ(gStoryFlags[101], 2) << "talking to him counts as met";
     EXPECT_TRUE(said("あ、そう・・・"));
 
     choices = {2};
     ASSERT_TRUE(talkTo(29).finished);
+    toThePlayer();
     ASSERT_TRUE(talkTo(30).finished);
     EXPECT_TRUE(opponents.empty());
     EXPECT_TRUE(said("あ、カード持ってないんだ。"));
 
     ownCards({0, 0, 0, 0, 0});
     choices = {2};
+    toTheBoy();
     ASSERT_TRUE(talkTo(29).finished);
     choices = {1};
+    toThePlayer();
     ASSERT_TRUE(talkTo(30).finished);
     EXPECT_EQ(opponents, (std::vector<int>{6, 3}));
 
     choices = {1, 0, 0, 0};  // his lesson again, to its end
+    toTheBoy();
     ASSERT_TRUE(talkTo(29, 30000).finished);
     EXPECT_EQ(gPendingMapChange.pending, 0);
     EXPECT_EQ(gDialogueMisses, 0);
@@ -347,8 +363,11 @@ TEST_F(Wakoku, TavernSceneSendsThePartyAfterTheThiefAndOpensTheMountainPath) {
     EXPECT_EQ(gMapObjects[4].kind, 0);
     const auto reached = story1test::walkableFrom(26, 21);
     for (int slot : {0, 1, 2, 3}) EXPECT_TRUE(story1test::touchable(reached, slot)) << "slot " << slot;
+    // Each customer is spoken to from the cell before him, as a player walks up.
+    const int besides[][2] = {{26, 15}, {21, 20}, {27, 17}};
     for (int slot : {1, 2, 3}) {
         lines.clear();
+        standBeside(besides[slot - 1][0], besides[slot - 1][1], 0);
         ASSERT_TRUE(talkTo(slot).finished);
         EXPECT_EQ(lines.size(), 1u);
     }
@@ -504,9 +523,12 @@ TEST_F(Wakoku, CliffSceneSellsWeaponsFightsTheThiefAndLosesTheStoneToArgon) {
     EXPECT_EQ(gMapObjects[19].kind, 0);
     const auto plateau = story1test::walkableFrom(21, 34);
     for (int slot : {0, 1, 33, 34}) EXPECT_TRUE(story1test::touchable(plateau, slot)) << slot;
+    // Each is spoken to from the cell before him, as a player walks up.
     lines.clear();
+    standBeside(28, 40, 0);
     ASSERT_TRUE(talkTo(33).finished);
     EXPECT_TRUE(said("お、覚えてろよ・・・！"));
+    standBeside(24, 42, 0);
     played = talkTo(34);
     ASSERT_EQ(played.shops.size(), 1u);
     EXPECT_EQ(gRegionCurrency, 0) << "フォッグ until the next map entry";
