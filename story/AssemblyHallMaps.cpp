@@ -39,7 +39,7 @@ std::uint8_t& storyFlag(int index) { return gStoryFlags[index]; }
 void talk(int map, int event, int step) { sayStep(map, event, step, 0); }
 
 // Soldiers on patrol: groups 23 to 26 by slot.
-void soldierSymbol(int slot, int entering) { enemySymbol(slot, 23 + slot % 4, 23, entering); }
+void soldierSymbol(int slot, int entering) { enemySymbol(slot, 23 + slot % 4, entering); }
 
 void cameraTo(int mode, float row, float height, float col, int glide) {
     gCameraGlide = static_cast<std::int8_t>(glide);

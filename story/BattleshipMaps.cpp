@@ -24,8 +24,8 @@ constexpr int kFog = 0, kCoin = 1, kSen = 2;
 
 constexpr const char* kShipSong2 = "【チャプター４】戦艦フィルノア２.mid";
 
-// The ship's marines: group 31 + (slot mod 3), in the look of their deck.
-void marineSymbol(int slot, int look, int entering) { enemySymbol(slot, 31 + slot % 3, look, entering); }
+// The ship's marines and deck robots: group 31 + (slot mod 3).
+void marineSymbol(int slot, int entering) { enemySymbol(slot, 31 + slot % 3, entering); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ int setupMap43(int entering) {
     }
     for (int slot = 11; slot <= 18; ++slot) {
         if (!hostile) removeFigure(slot);
-        else marineSymbol(slot, 21, entering);
+        else marineSymbol(slot, entering);
     }
     return 0;
 }
@@ -296,7 +296,7 @@ int setupMap46(int entering) {
     const int row = gStoryFlags[flag::kGateSwitch0] == 1 ? 9 : 7;
     lever(4, 41, row);
     lever(5, 41, row);
-    for (int slot = 6; slot <= 10; ++slot) marineSymbol(slot, 27, entering);
+    for (int slot = 6; slot <= 10; ++slot) marineSymbol(slot, entering);
     keepSymbolsOnTheirFloor(6, 10);
     return 0;
 }
@@ -318,7 +318,7 @@ int setupMap47(int entering) {
     for (int slot = 4; slot <= 6; ++slot) lever(slot, 41, 7);
     chest(7, 31, 155, 1);
     chest(8, 32, 6, 1);
-    for (int slot = 9; slot <= 16; ++slot) marineSymbol(slot, 27, entering);
+    for (int slot = 9; slot <= 16; ++slot) marineSymbol(slot, entering);
     chest(17, 162, 3000, 20);
     keepSymbolsOnTheirFloor(9, 16);
     return 0;
@@ -341,7 +341,7 @@ int setupMap48(int entering) {
     lever(4, 41, 7);
     lever(5, 42, 7);
     lever(6, 43, 7);
-    for (int slot = 7; slot <= 14; ++slot) marineSymbol(slot, 27, entering);
+    for (int slot = 7; slot <= 14; ++slot) marineSymbol(slot, entering);
     keepSymbolsOnTheirFloor(7, 14);
     return 0;
 }

@@ -28,7 +28,7 @@ int signedFlag(int index) { return static_cast<std::int8_t>(gStoryFlags[index]);
 constexpr const char* kMerchantShop = "もろこし屋－魔空間";
 
 // The realm's creatures: groups 73 to 77 by slot.
-void realmGuards(int first, int last, int entering) { enemySymbols(first, last, 73, 5, 50, entering); }
+void realmGuards(int first, int last, int entering) { enemySymbols(first, last, 73, 5, entering); }
 
 void arrive(int map, int entering) {
     if (entering == 1) applyMapArrival(map);

@@ -34,10 +34,10 @@ constexpr const char* kMerchantShop = "もろこし屋－仙人の山";
 constexpr int kMerchantGoods[20] = {8, 116, 130, 131, 132, 133, 102, 136, 160};
 constexpr int kMerchantRebate = 9;  // point card, 9 % back
 
-// The mountain's monsters: groups 35-38 by slot, two sprites by the slot's
-// parity; placed only on entering, so a beaten symbol stays away.
+// The mountain's monsters: groups 35-38 by slot; placed only on entering,
+// so a beaten symbol stays away.
 void mountainEnemies(int first, int last, int entering) {
-    for (int slot = first; slot <= last; ++slot) enemySymbol(slot, 35 + slot % 4, 39, entering);
+    for (int slot = first; slot <= last; ++slot) enemySymbol(slot, 35 + slot % 4, entering);
 }
 
 void openMerchantShop() {

@@ -32,14 +32,11 @@ constexpr int kFirstGuardGroup = 90;
 constexpr int kFirstRailwayChest = 200;
 constexpr int kThiefMasterStage = 15;
 
-struct RailwayStage {
-    int guardSprite;
-    int chestItem;
-};
-constexpr RailwayStage kStages[kStageCount] = {
-    {21, 135}, {23, 156}, {53, 139}, {27, 145}, {39, 146}, {41, 157}, {45, 146}, {29, 144},
-    {43, 112}, {31, 158}, {50, 127}, {25, 113}, {33, 159}, {55, 115}, {35, 126}, {16, 98},
-};
+// Each room's chest item. The room's guard wears the first monster of the
+// group he fights with (kFirstGuardGroup + the room), copied into
+// kGuardSprite on entering.
+constexpr int kChestItems[kStageCount] = {135, 156, 139, 145, 146, 157, 146, 144,
+                                          112, 158, 127, 113, 159, 115, 126, 98};
 
 void setFlag(int index, int value) { gStoryFlags[index] = static_cast<std::uint8_t>(value); }
 
@@ -113,8 +110,8 @@ int setupMap128(int entering) {
     const int stage = gStoryFlags[kRailwayStage];
     const bool inRun = stage < kStageCount;
     if (entering == 1 && inRun) {
-        setFlag(kGuardSprite, kStages[stage].guardSprite);
-        gStoryFlags[kChestItem] = static_cast<std::uint8_t>(static_cast<std::int8_t>(kStages[stage].chestItem - 100));
+        setFlag(kGuardSprite, symbolLook(kFirstGuardGroup + stage, 1));
+        gStoryFlags[kChestItem] = static_cast<std::uint8_t>(static_cast<std::int8_t>(kChestItems[stage] - 100));
     }
     trigger(0, 1);
     trigger(2, 1);

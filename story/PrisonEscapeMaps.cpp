@@ -19,6 +19,9 @@ using namespace story;
 namespace {
 
 constexpr int kRimel = 3;
+// The guards who stand in the way: the rows of the guard and the chief guard.
+constexpr int kGuardLook = 17;
+constexpr int kChiefGuardLook = 18;
 
 }  // namespace
 
@@ -41,8 +44,8 @@ int setupMap6(int entering) {
     else dressFigure(15, 0, 0, 0, 0, 0, entering);
     trigger(16, rescue == 0 ? 1 : 0);
     if (rescue < 2) {
-        dressFigure(17, 1, 1, 19, 0, 1, entering);
-        dressFigure(18, 1, 1, 20, 0, 0, entering);
+        dressFigure(17, 1, 1, kGuardLook, 0, 1, entering);
+        dressFigure(18, 1, 1, kChiefGuardLook, 0, 0, entering);
     } else {
         dressFigure(17, 0, 0, 0, 0, 0, entering);
         dressFigure(18, 0, 0, 0, 0, 0, entering);
@@ -134,8 +137,8 @@ int setupMap7(int entering) {
     dressFigure(2, governor == 0 ? 1 : 2, 1, 48, 0, 1, entering);
     dressFigure(3, 1, 1, 9, 0, 0, entering);
     if (governor < 2) {
-        dressFigure(4, 1, 1, 19, 0, 0, entering);
-        dressFigure(5, 1, 1, 20, 0, 0, entering);
+        dressFigure(4, 1, 1, kGuardLook, 0, 0, entering);
+        dressFigure(5, 1, 1, kChiefGuardLook, 0, 0, entering);
     } else {
         dressFigure(4, 0, 0, 0, 0, 0, entering);
         dressFigure(5, 0, 0, 0, 0, 0, entering);

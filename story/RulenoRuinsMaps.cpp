@@ -30,7 +30,7 @@ constexpr int kClaberUnit = 4;
 constexpr int kCoin = 1;             // gExchangeRates entry of コイン
 
 // The ruins' monsters: groups 66 to 70 by slot.
-void ruinsEnemies(int first, int last, int entering) { enemySymbols(first, last, 66, 5, 43, entering); }
+void ruinsEnemies(int first, int last, int entering) { enemySymbols(first, last, 66, 5, entering); }
 
 // A gap in a floor: the player falling below `height` drops to the floor
 // beneath. Another running event is never cut short by it.

@@ -85,7 +85,7 @@ void setUpLevel(int map, int entering) {
         chest(c.slot, c.number, c.contents, c.amount);
     }
     // Guards on patrol: groups 79 to 83 by slot.
-    enemySymbols(level.firstGuard, level.lastGuard, 79, 5, 25, entering);
+    enemySymbols(level.firstGuard, level.lastGuard, 79, 5, entering);
 }
 
 }  // namespace

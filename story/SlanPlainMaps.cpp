@@ -28,11 +28,15 @@ constexpr int kKleiber = 4;   // unit id of クレイバー
 constexpr int kFireStone = 1; // gStoneFlags entry of the second stone
 constexpr int kRadonStoneMarker = 1;
 
+// The two hall soldiers who stand behind ラドン and fight beside him in
+// battle 22.
+constexpr int kAmbushSoldierLook = 23;
+
 constexpr const char* kEmperorSong = "【バトル】皇帝に跪け.mid";
 
-// The plain's monsters: group 17 to 21 by slot, two looks by the slot's
-// parity. Placed only on entering, so a beaten one is back next visit.
-void plainSymbol(int slot, int entering) { enemySymbol(slot, 17 + slot % 5, 21, entering); }
+// The plain's monsters: group 17 to 21 by slot. Placed only on entering, so
+// a beaten one is back next visit.
+void plainSymbol(int slot, int entering) { enemySymbol(slot, 17 + slot % 5, entering); }
 
 // The chests of the first screen, shared by its green and its wasted form.
 void firstScreenChests() {
@@ -185,7 +189,7 @@ int setupMap19(int entering) {
         }
     }
     for (int slot : {8, 9}) {
-        if (f[kAmbush] <= 1) dress(slot, 0, 1, slot == 8 ? 21 : 22, 0);
+        if (f[kAmbush] <= 1) dress(slot, 0, 1, kAmbushSoldierLook, 0);
         else dress(slot, 0, 0, 0, 0);
         faceOnEntering(slot, 0, entering);
     }

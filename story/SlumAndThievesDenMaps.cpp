@@ -23,8 +23,8 @@ constexpr int kReniumMet = 11;     // 1 after the scene with レニウム in the
 
 constexpr const char* kSlumSong = "【チャプター１】スラム街.mid";
 
-// The den's thugs: group 9 + (slot mod 4), two sprites by the slot's parity.
-void denSymbol(int slot, int group, int entering) { enemySymbol(slot, group, 37, entering); }
+// The den's thugs and rats, of the group the map gives the slot.
+void denSymbol(int slot, int group, int entering) { enemySymbol(slot, group, entering); }
 
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr int kClaberUnit = 4;
 constexpr int kRyuhiUnit = 5;
 
 // The hill's wolves and snow beasts: groups 41 to 43 by slot.
-void snowEnemies(int first, int last, int entering) { enemySymbols(first, last, 41, 3, 41, entering); }
+void snowEnemies(int first, int last, int entering) { enemySymbols(first, last, 41, 3, entering); }
 
 }  // namespace
 

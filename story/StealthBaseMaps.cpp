@@ -31,7 +31,7 @@ constexpr int kMoonStoneMarker = 5;
 std::uint8_t f(int index) { return gStoryFlags[index]; }
 
 // The base's guards: groups 45 to 49 by slot.
-void guards(int first, int last, int entering) { enemySymbols(first, last, 45, 5, 29, entering); }
+void guards(int first, int last, int entering) { enemySymbols(first, last, 45, 5, entering); }
 
 // Guards stand on the floor of their cell, so one on a platform rides it;
 // beaten ones too.

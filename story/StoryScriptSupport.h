@@ -77,25 +77,32 @@ inline void chest(int slot, int number, int contents, int amount) {
     o.pose = amount;
     o.height = 1.8f;
 }
+// The figure an enemy symbol wears: a monster of the group it starts, the
+// group's first for an odd slot and its second (the first again when it
+// fights alone) for an even one, so that a region's symbols show the
+// monsters met there as they are drawn in battle.
+inline int symbolLook(int group, int slot) {
+    if (group < 0 || group >= kEnemyGroupCount) return 0;
+    const EnemyGroup& g = gEnemyGroups[group];
+    const int monster = (slot % 2 == 0 && g.monsters[1] != 0) ? g.monsters[1] : g.monsters[0];
+    return monster > 0 && monster < kMonsterCount ? gMonsters[monster].sprite : 0;
+}
 // Enemy symbols are placed only on entering, so a beaten one stays away.
-// Odd slots wear the character column `look`, even slots the next one.
-inline void enemySymbol(int slot, int group, int look, int entering) {
+inline void enemySymbol(int slot, int group, int entering) {
     MapObject& o = gMapObjects[slot];
     if (entering != 1 || !o.present) return;
     o.kind = 5;
     o.index = group;
     o.visible = 1;
-    o.character = (slot % 2 == 1) ? look : look + 1;
+    o.character = symbolLook(group, slot);
     o.pose = 0;
     o.chaseSpeed = 0.05f;
     o.facing = 0;
 }
-// The prison's guards and most beasts wear columns 17 and 18.
-inline void enemySymbol(int slot, int group, int entering) { enemySymbol(slot, group, 17, entering); }
 // Enemy symbols of slots first to last, of group `base + slot % groups`: a
 // region's beasts or guards take turns among its groups by slot.
-inline void enemySymbols(int first, int last, int base, int groups, int look, int entering) {
-    for (int slot = first; slot <= last; ++slot) enemySymbol(slot, base + slot % groups, look, entering);
+inline void enemySymbols(int first, int last, int base, int groups, int entering) {
+    for (int slot = first; slot <= last; ++slot) enemySymbol(slot, base + slot % groups, entering);
 }
 
 inline void face(int slot, int facing) { gMapObjects[slot].facing = static_cast<std::uint8_t>(facing); }

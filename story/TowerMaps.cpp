@@ -40,10 +40,10 @@ constexpr int kLowerShaft = 0;
 
 // ---- Shared shapes ----
 
-// Lower floors: groups 52-55 in MZB's security blue.
-void lowerGuards(int first, int last, int entering) { enemySymbols(first, last, 52, 4, 31, entering); }
+// Lower floors: groups 52-55.
+void lowerGuards(int first, int last, int entering) { enemySymbols(first, last, 52, 4, entering); }
 // Upper floors: groups 59-63.
-void upperGuards(int first, int last, int entering) { enemySymbols(first, last, 59, 5, 33, entering); }
+void upperGuards(int first, int last, int entering) { enemySymbols(first, last, 59, 5, entering); }
 
 void toLiftCar(int shaft) {
     changeMap(92, 15, 11, 0);

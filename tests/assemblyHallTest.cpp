@@ -249,8 +249,7 @@ TEST_F(StoryField, FloorsDressTheirStairsChestsAndSoldiersAndLeadUp) {
             for (int s = f.firstSoldier; s >= 0 && s <= f.lastSoldier; ++s) {
                 const MapObject& o = gMapObjects[s];
                 EXPECT_EQ(o.kind, 5) << "slot " << s;
-                EXPECT_EQ(o.index, 23 + s % 4);
-                EXPECT_EQ(o.character, s % 2 == 1 ? 23 : 24);
+                EXPECT_EQ(o.index, 23 + s % 4);  // its figure, a soldier or a robot: namedFiguresTest
             }
             for (int s = 0; s < kMapObjectCount; ++s)
                 if (gMapObjects[s].present && gMapObjects[s].kind == 1) {

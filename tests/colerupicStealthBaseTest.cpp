@@ -144,8 +144,7 @@ TEST_F(StealthBase, EntranceFightLeadsIntoTheBaseAndTheTownFadesOnTheWayOut) {
     EXPECT_EQ(gMapObjects[29].visible, 0);
     for (int slot = 12; slot <= 27; ++slot) {
         EXPECT_EQ(gMapObjects[slot].kind, 5);
-        EXPECT_EQ(gMapObjects[slot].index, 45 + slot % 5);
-        EXPECT_EQ(gMapObjects[slot].character, slot % 2 == 1 ? 29 : 30);
+        EXPECT_EQ(gMapObjects[slot].index, 45 + slot % 5);  // its figure: namedFiguresTest
     }
 
     touch(0);

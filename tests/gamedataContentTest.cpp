@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -94,7 +95,9 @@ TEST_F(GameContent, NamesTheStoryQuotesAreInPlace) {
                           {60, "セラフィッククァイア"}, {70, "神刀桜乃舞"}};
     for (const Case& c : items) EXPECT_STREQ(gItems[c.id].name, c.name) << c.id;
     EXPECT_STREQ(gCardTable[85].name, "モルコスフィア＝ファーレンス");
-    for (int unit = 1; unit <= 5; ++unit) EXPECT_STREQ(gCardTable[79 + unit].name, gUnitBases[unit].name) << unit;
+    // The tournaments' prize cards, by the names of their captions.
+    const char* const prizeCards[5] = {"シェリル＝コンスタンティウス", "ファルク＝デスロイド", "リメリア", "クレイバー", "戸山龍飛"};
+    for (int unit = 1; unit <= 5; ++unit) EXPECT_STREQ(gCardTable[79 + unit].name, prizeCards[unit - 1]) << unit;
     const char* const stones[9] = {"なし", "磁界石", "火炎石", "疾風石", "氷河石", "黄金石", "月光石", "雷鳴石", "暗黒石"};
     for (int id = 0; id < 9; ++id) EXPECT_STREQ(gMagicalStones[id].name, stones[id]) << id;
 }
@@ -274,6 +277,16 @@ TEST_F(GameContent, CardsFitTheDuelRules) {
     int starterCost = 0;
     for (int c : {32, 49, 58, 74, 76}) starterCost += gCardTable[c].rarity;
     EXPECT_LE(starterCost, 4);  // enough for the cheapest tournament
+}
+
+// A card is known by its name alone in the catalogue, the shop and the
+// captions: two cards of one name could not be told apart.
+TEST_F(GameContent, NoTwoCardsShareAName) {
+    std::map<std::string, int> first;
+    for (int c = 0; c < kCardCount; ++c) {
+        const auto [at, fresh] = first.emplace(gCardTable[c].name, c);
+        EXPECT_TRUE(fresh) << "cards " << at->second << " and " << c << " are both " << utf8(gCardTable[c].name);
+    }
 }
 
 TEST_F(GameContent, FirstBattlesAreWinnableInBothModes) {

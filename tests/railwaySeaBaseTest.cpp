@@ -70,9 +70,8 @@ TEST_F(RailwaySeaBase, RailwayGateDismissesBodyguardsAndTheWayBackHiresOnlyThose
     EXPECT_EQ(gStoryFlags[129], 0);
     EXPECT_EQ(playerRow(), 10);
     EXPECT_EQ(playerColumn(), 3);
-    // The first room: its guard and its chest.
+    // The first room: its guard (drawn as one of his group: namedFiguresTest) and its chest.
     EXPECT_EQ(gMapObjects[1].kind, 1);
-    EXPECT_EQ(gMapObjects[1].character, 21);
     EXPECT_EQ(gMapObjects[3].kind, 100);
     EXPECT_EQ(gMapObjects[3].index, 200);
     EXPECT_EQ(gMapObjects[3].character, 135);
@@ -87,14 +86,13 @@ TEST_F(RailwaySeaBase, RailwayGateDismissesBodyguardsAndTheWayBackHiresOnlyThose
 }
 
 TEST_F(RailwaySeaBase, RailwayRunsSixteenRoomsWithTheirGuardsAndChestsThenReachesTheRuins) {
-    const int sprites[16] = {21, 23, 53, 27, 39, 41, 45, 29, 43, 31, 50, 25, 33, 55, 35, 16};
     const int items[16] = {135, 156, 139, 145, 146, 157, 146, 144, 112, 158, 127, 113, 159, 115, 126, 98};
     arrive(128, 10, 3, 1, 1);
     for (int stage = 0; stage < 16; ++stage) {
         SCOPED_TRACE(stage);
         ASSERT_EQ(gCurrentMap, 128);
         EXPECT_EQ(gStoryFlags[115], stage);
-        EXPECT_EQ(gMapObjects[1].character, sprites[stage]);
+        EXPECT_EQ(gMapObjects[1].kind, 1);  // the guard, drawn as one of his group: namedFiguresTest
         EXPECT_EQ(gMapObjects[3].index, 200 + stage);
         EXPECT_EQ(gMapObjects[3].character, items[stage]);
         // The guard holds the narrow gap: the door on is out of reach until he falls.
@@ -389,8 +387,7 @@ TEST_F(RailwaySeaBase, LevelsPlaceTheirGuardsAndChests) {
         arrive(c.map, c.row, c.col, 0, 1);
         for (int slot = c.firstGuard; slot <= c.lastGuard; ++slot) {
             EXPECT_EQ(gMapObjects[slot].kind, 5) << slot;
-            EXPECT_EQ(gMapObjects[slot].index, 79 + slot % 5) << slot;
-            EXPECT_EQ(gMapObjects[slot].character, slot % 2 == 1 ? 25 : 26) << slot;
+            EXPECT_EQ(gMapObjects[slot].index, 79 + slot % 5) << slot;  // its figure: namedFiguresTest
         }
     }
     arrive(115, 38, 12, 0, 1);

@@ -198,8 +198,7 @@ TEST_F(SlanPlain, ChestsAndMonstersOfEveryScreenCanBeReached) {
         for (int slot : s.symbols) {
             const MapObject& o = gMapObjects[slot];
             EXPECT_EQ(o.kind, 5) << "symbol " << slot;
-            EXPECT_EQ(o.index, 17 + slot % 5);
-            EXPECT_EQ(o.character, slot % 2 == 1 ? 21 : 22);
+            EXPECT_EQ(o.index, 17 + slot % 5);  // its figure, a beast or a bird: namedFiguresTest
             EXPECT_TRUE(reached[gObjectCells[slot][0]][gObjectCells[slot][1]]) << "symbol " << slot;
             EXPECT_FLOAT_EQ(gMapCells[gObjectCells[slot][0]][gObjectCells[slot][1]].height, 1.0f)
                 << "symbols chase on the plain's one level";

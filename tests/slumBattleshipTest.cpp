@@ -124,8 +124,7 @@ TEST_F(SlumBattleship, DenVoiceSendsTheFirstBandOnceAndThenFallsSilent) {
     const int groups[9] = {12, 9, 10, 11, 12, 9, 10, 11, 12};
     for (int slot = 7; slot <= 15; ++slot) {
         EXPECT_EQ(gMapObjects[slot].kind, 5) << slot;
-        EXPECT_EQ(gMapObjects[slot].index, groups[slot - 7]) << slot;
-        EXPECT_EQ(gMapObjects[slot].character, slot % 2 == 1 ? 37 : 38) << slot;
+        EXPECT_EQ(gMapObjects[slot].index, groups[slot - 7]) << slot;  // its figure: namedFiguresTest
     }
     EXPECT_EQ(gMapObjects[16].character, 1000);
     EXPECT_EQ(gMapObjects[16].pose, 500);
@@ -400,8 +399,7 @@ TEST_F(SlumBattleship, DeckHasSailorsBeforeTheConferenceAndMarinesAfter) {
     EXPECT_EQ(gMapObjects[9].visible, 0);
     for (int slot = 11; slot <= 18; ++slot) {
         EXPECT_EQ(gMapObjects[slot].kind, 5) << slot;
-        EXPECT_EQ(gMapObjects[slot].index, 31 + slot % 3) << slot;
-        EXPECT_EQ(gMapObjects[slot].character, slot % 2 == 1 ? 21 : 22) << slot;
+        EXPECT_EQ(gMapObjects[slot].index, 31 + slot % 3) << slot;  // its figure: namedFiguresTest
     }
     EXPECT_EQ(gDialogueMisses, 0);
 }

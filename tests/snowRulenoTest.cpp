@@ -125,8 +125,7 @@ TEST_F(SnowRuleno, SnowHillSymbolsChestsAndExitsAreWithinReach) {
     arrive(59, 14, 25, 0, 1);
     for (int slot = 5; slot <= 16; ++slot) {
         EXPECT_EQ(gMapObjects[slot].kind, 5);
-        EXPECT_EQ(gMapObjects[slot].index, 41 + slot % 3);
-        EXPECT_EQ(gMapObjects[slot].character, slot % 2 == 1 ? 41 : 42);
+        EXPECT_EQ(gMapObjects[slot].index, 41 + slot % 3);  // its figure: namedFiguresTest
     }
     arrive(60, 37, 45, 1, 1);
     EXPECT_EQ(gMapObjects[17].kind, 100);

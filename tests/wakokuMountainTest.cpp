@@ -447,8 +447,7 @@ TEST_F(Wakoku, EnemySymbolsArePlacedOnlyOnEntering) {
     arrive(123, 26, 3, 0, 1);
     for (int slot = 8; slot <= 30; ++slot) {
         EXPECT_EQ(gMapObjects[slot].kind, 5) << slot;
-        EXPECT_EQ(gMapObjects[slot].index, 35 + slot % 4) << slot;
-        EXPECT_EQ(gMapObjects[slot].character, slot % 2 == 1 ? 39 : 40) << slot;
+        EXPECT_EQ(gMapObjects[slot].index, 35 + slot % 4) << slot;  // its figure: namedFiguresTest
         EXPECT_FLOAT_EQ(gMapObjects[slot].chaseSpeed, 0.05f);
     }
     gMapObjects[9].kind = 0;  // beaten on contact

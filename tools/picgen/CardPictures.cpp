@@ -8,6 +8,8 @@
 // Subjects: cards 0-59 the sixty characters of the sprite sheets, 60-79
 // treasures, 80-84 the five party members (the tournament prize cards), 85-99
 // the portraits of the story's other people.
+#include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -137,6 +139,15 @@ void paintCrystalArt(Image& art) {
     art.fillEllipse(cx, cy, 6, 6, pic::rgb(255, 255, 255));
 }
 
+// A card whose subject names a look, portrait or townsperson that the
+// pictures do not hold would be painted blank: the build stops instead.
+[[noreturn]] void unknownSubject(int index, const std::vector<std::string>& subject) {
+    std::string words;
+    for (const std::string& w : subject) words += " " + w;
+    std::fprintf(stderr, "picgen: card %d shows%s, which cards.txt's sources do not hold\n", index, words.c_str());
+    std::exit(1);
+}
+
 void paintCard(Image& img, int x, int y, int index) {
     const auto& looks = characterLooks();
     Rgb trim = pic::rgb(190, 150, 70);
@@ -150,15 +161,19 @@ void paintCard(Image& img, int x, int y, int index) {
     const std::string kind = f.empty() ? "" : f[0];
     if (kind == "sprite" && f.size() >= 2) {
         paintFigure(art, looks[std::clamp(std::stoi(f[1]), 0, 59)]);
-    } else if (kind == "look" && f.size() >= 2 && extraLook(f[1])) {
-        const Look& l = *extraLook(f[1]);
-        if (l.kind == "human") paintFace(art, l, 0);
-        else paintFigure(art, l);
+    } else if (kind == "look" && f.size() >= 2) {
+        const Look* l = extraLook(f[1]);
+        if (l == nullptr) unknownSubject(index, f);
+        if (l->kind == "human") paintFace(art, *l, 0);
+        else paintFigure(art, *l);
     } else if (kind == "portrait" && f.size() >= 3) {
         PortraitCell cell = portraitCell(std::stoi(f[1]), std::stoi(f[2]));
-        if (cell.look) paintFace(art, *cell.look, cell.expression);
+        if (!cell.look) unknownSubject(index, f);
+        paintFace(art, *cell.look, cell.expression);
     } else if (kind == "towns" && f.size() >= 3) {
-        if (const Look* l = townspersonLook(std::stoi(f[1]), std::stoi(f[2]))) paintFace(art, *l, 1);
+        const Look* l = townspersonLook(std::stoi(f[1]), std::stoi(f[2]));
+        if (l == nullptr) unknownSubject(index, f);
+        paintFace(art, *l, 1);
     } else if (kind == "scene" && f.size() >= 3) {
         Image view(78, 100);
         if (const std::vector<std::string>* layers = sceneLayers(f[1] + " " + f[2])) {

@@ -225,6 +225,89 @@ void paintMonster(Image& img, int x0, int y0, const Look& l, int pose) {
         p.ellipse(12, 39 - h * 1.5, 2, 2, pic::rgb(255, 255, 255));
         eyes(22, 39 - h * 0.9, 2);
         p.rect(18, 39 - h * 0.55, 5, 1, kInk);
+    } else if (k == "beast" && (l.style == "1" || l.style == "7")) {
+        // A dog (1, with a collar) or a wolf (7, lean, with a bushy tail).
+        const bool wolf = l.style == "7";
+        const double stride = (pose == kWalk || pose == kStrike) ? 2 : 0;
+        p.ellipse(14, 27, wolf ? 10 : 9, 5.5 * squash, body);
+        p.ellipse(15, 30, 7, 2.5, belly);
+        p.thick(8, 30, 6 - stride, 39, 2, bd);
+        p.thick(20, 30, 22 + stride, 39, 2, bd);
+        p.thick(11, 31, 11 + stride, 39, 2, body);
+        p.thick(18, 31, 18 - stride, 39, 2, body);
+        if (wolf) {
+            p.poly({6, 25, 0, 33, 2, 35, 8, 29}, bd);
+            p.ellipse(2, 33, 2.5, 2.5, lighter(body));
+        } else {
+            p.thick(6, 25, 2, 18, 2, bd);
+        }
+        p.thick(20, 25, 23, 20, 5, body);  // neck
+        p.ellipse(24, 18, 5, 4.5, body);
+        p.poly({26, 16, wolf ? 33.0 : 32.0, 19, 32, 22, 26, 22}, body);  // muzzle
+        p.rect(30, 18, 2, 2, kInk);                                     // nose
+        p.poly({20, 16, 21, 9, 24, 14}, bd);                            // ears, pricked
+        p.poly({23, 15, 25, 9, 27, 15}, body);
+        eyes(25, 17);
+        if (!wolf) p.thick(20, 21, 22, 25, 2, eye);  // collar
+        if (pose == kStrike || pose == kStrike2) p.rect(27, 22, 5, 1, pic::rgb(255, 255, 255));
+    } else if (k == "beast" && l.style == "4") {
+        // A rat: small and low, round ears, a long bare tail.
+        p.thick(6, 34, 0, 30, 1, lighter(belly));
+        p.thick(0, 30, 2, 24, 1, lighter(belly));
+        p.ellipse(14, 33, 9, 5 * squash, body);
+        p.ellipse(15, 35, 6, 2, belly);
+        p.ellipse(23, 31, 5, 4, body);
+        p.poly({25, 29, 31, 33, 25, 34}, body);
+        p.rect(30, 32, 2, 2, pic::rgb(230, 140, 150));
+        p.ellipse(21, 27, 2.5, 2.5, lighter(belly));
+        p.ellipse(21, 27, 1.5, 1.5, pic::rgb(230, 140, 150));
+        p.rect(9, 37, 3, 2, lighter(belly));
+        p.rect(18, 37, 3, 2, lighter(belly));
+        eyes(24, 30);
+        p.rect(28, 35, 1, 2, pic::rgb(255, 255, 255));  // front teeth
+    } else if (k == "beast" && l.style == "5") {
+        // A boar: heavy and low, a bristled ridge, tusks and a horn on the snout.
+        const Rgb ivory = pic::rgb(240, 232, 208);
+        p.rect(8, 32, 4, 7, bd);
+        p.rect(19, 32, 4, 7, bd);
+        p.ellipse(14, 27, 12, 7.5 * squash, body);
+        p.ellipse(14, 31, 9, 3, belly);
+        for (int i = 0; i < 6; ++i) p.poly({4.0 + i * 3, 22, 5.5 + i * 3, 17.0 - (i % 2), 7.0 + i * 3, 22}, bd);
+        p.rect(11, 32, 4, 7, body);
+        p.rect(22, 32, 4, 7, body);
+        p.thick(2, 25, 0, 29, 1, bd);  // tail
+        p.ellipse(25, 27, 6, 5.5, body);
+        p.rect(28, 25, 4, 6, lighter(body));  // snout
+        p.rect(31, 26, 1, 1, kInk);
+        p.rect(31, 29, 1, 1, kInk);
+        p.poly({27, 25, 31, 17, 29, 25}, ivory);  // the horn
+        p.poly({26, 31, 30, 29, 28, 33}, ivory);  // tusk
+        p.poly({21, 20, 22, 16, 24, 21}, bd);     // ear
+        eyes(25, 24);
+    } else if (k == "beast" && l.style == "6") {
+        // A monkey crouching upright: long arms, a face and a curled tail.
+        const bool up = pose == kWindUp || pose == kArmsUp || pose == kJump;
+        const Rgb face = belly;
+        p.thick(8, 32, 2, 28, 2, bd);
+        p.thick(2, 28, 4, 22, 2, bd);
+        p.ellipse(13, 33, 6, 5, bd);  // haunches
+        p.rect(15, 35, 4, 4, bd);
+        p.ellipse(15, 26, 6, 8 * squash, body);
+        p.ellipse(17, 27, 3.5, 5, face);
+        p.ellipse(17, 14, 6, 6, body);
+        p.ellipse(19, 15, 4, 4, face);
+        p.ellipse(12, 13, 2.5, 2.5, face);
+        p.rect(21, 17, 2, 1, kInk);
+        eyes(21, 13);
+        if (up) {
+            p.thick(19, 21, 25, 8, 2, body);
+            p.rect(24, 6, 3, 3, face);
+        } else {
+            const double reach = (pose == kStrike || pose == kStrike2) ? 9 : 4;
+            p.thick(19, 21, 20 + reach, 31, 2, body);
+            p.rect(19 + reach, 30, 3, 3, face);
+        }
+        p.rect(19, 36, 5, 3, face);  // feet
     } else if (k == "beast") {
         p.ellipse(14, 28, 10, 6 * squash, body);
         p.ellipse(14, 31, 7, 3, belly);
@@ -295,6 +378,22 @@ void paintMonster(Image& img, int x0, int y0, const Look& l, int pose) {
         p.rect(22, 12, 2, 2, pic::rgb(255, 255, 255));
         p.rect(22, 18, 2, 2, pic::rgb(255, 255, 255));
         eyes(14, 11);
+    } else if (k == "bug" && l.style == "2") {
+        // A worm reared up out of the ground: ringed segments and a round mouth.
+        const double sway = (pose == kStrike || pose == kStrike2) ? 4 : (pose == kWindUp ? -3 : 0);
+        p.ellipse(10, 38, 9, 2, darker(bd));
+        for (int i = 0; i < 7; ++i) {
+            const double t = i / 6.0;
+            const double x = 6 + t * (16 + sway) + std::sin(t * 3.0) * 3, y = 36 - t * 22 * squash;
+            p.ellipse(x, y, 5 - t * 0.8, 4, i % 2 ? body : bd);
+            p.rect(x - 3, y + 2, 6, 1, belly);
+        }
+        const double hx = 22 + sway, hy = 36 - 22 * squash - 4;
+        p.ellipse(hx, hy, 5, 5, body);
+        p.ellipse(hx + 3, hy + 1, 2.5, 3, kInk);
+        p.rect(hx + 3, hy - 1, 1, 1, belly);
+        p.rect(hx + 3, hy + 3, 1, 1, belly);
+        eyes(hx, hy - 3);
     } else if (k == "bug") {
         p.ellipse(14, 30, 11, 7 * squash, body);
         p.ellipse(14, 28, 9, 4, lighter(body));
@@ -318,7 +417,7 @@ void paintMonster(Image& img, int x0, int y0, const Look& l, int pose) {
         p.rect(18, 33, 4, 6, bd);
         eyes(26, 8);
         if (pose == kStrike || pose == kStrike2) p.ellipse(31, 12, 2, 2, pic::rgb(255, 200, 60));
-    } else if (k == "fish") {
+    } else if (k == "serpent") {
         p.thick(4, 38, 10, 28, 5, body);
         p.thick(10, 28, 18, 32, 5, body);
         p.thick(18, 32, 22, 20, 5, body);
@@ -327,6 +426,24 @@ void paintMonster(Image& img, int x0, int y0, const Look& l, int pose) {
         p.poly({18, 12, 16, 5, 22, 10}, eye);
         p.thick(10, 29, 18, 33, 2, belly);
         eyes(25, 12);
+    } else if (k == "knight" && l.style == "3") {
+        // Arms that fight by themselves: a kite shield afloat with a great
+        // sword rising behind it, a gem for an eye on the shield.
+        const double swing = pose == kStrike ? 60 : (pose == kWindUp ? -30 : (pose == kStrike2 ? 30 : 0));
+        const double a = (-80 + swing) * M_PI / 180;
+        const double gx = 18, gy = 24;
+        p.ellipse(16, 38, 8, 1.5, darker(bd));
+        p.thick(gx, gy, gx + std::cos(a) * 20, gy + std::sin(a) * 20, 3, pic::rgb(210, 218, 232));
+        p.thick(gx + std::cos(a) * 3, gy + std::sin(a) * 3, gx + std::cos(a) * 20, gy + std::sin(a) * 20, 1,
+                pic::rgb(255, 255, 255));
+        const double ga = a + M_PI / 2;
+        p.thick(gx + std::cos(ga) * 4, gy + std::sin(ga) * 4, gx - std::cos(ga) * 4, gy - std::sin(ga) * 4, 2, belly);
+        p.thick(gx, gy, gx - std::cos(a) * 4, gy - std::sin(a) * 4, 2, bd);
+        p.poly({6, 16, 20, 16, 20, 26, 13, 35, 6, 26}, body);
+        p.poly({8, 18, 18, 18, 18, 25, 13, 32, 8, 25}, lighter(body));
+        p.rect(12, 18, 2, 13, bd);
+        p.rect(8, 22, 10, 2, bd);
+        p.ellipse(13, 23, 2, 2, eye);
     } else {  // knight: an empty suit of armour
         p.rect(10, 15, 12, 14, body);
         p.rect(12, 17, 8, 5, lighter(body));

@@ -87,6 +87,9 @@ struct Run {
     int races = 0;
     int saves = 0;
     int loads = 0;
+    int retries = 0;             // story battles lost and fought again from the save before them
+    int bossSaveGoal = -1;       // the last boss save met: its goal and its group
+    int bossSaveGroup = -1;
     bool battleRunning = false;
     bool symbolBattle = false;  // met an enemy symbol (no scene was running)
     bool escaped = false;
@@ -115,6 +118,8 @@ Run gRun;
 
 // How long a walk may find no way before the road fails (frames).
 constexpr int kLostFramesAllowed = 120;
+// How many times a road fights a lost story battle again from its save.
+constexpr int kRetriesAllowed = 3;
 
 // The save slot the title's Continue loads at the start (-1: Game Start).
 int gContinueSlot = -1;
@@ -294,8 +299,10 @@ void noteBattle() {
         gRun.battleRunning = false;
         const bool lost = gScene == 1000 || gScene == 1001;
         const char* outcome = lost ? "lost" : gRun.escaped ? "escaped" : "won";
+        const bool retried = lost && !gRun.symbolBattle && gBossGroup < 0 &&
+                             gRun.groupsFought.back() == gRun.bossSaveGroup && gRun.retries < kRetriesAllowed;
         if (!gRun.symbolBattle) {
-            if (lost) ++gRun.battlesLost;
+            if (lost) gRun.battlesLost += retried ? 0 : 1;
             else if (!gRun.escaped) ++gRun.battlesWon;
         }
         if (gRun.escaped) ++gRun.escapes;
@@ -309,8 +316,24 @@ void noteBattle() {
             if (bossWon) gRun.goal = goalCount();
             else gRun.failed = true;
         }
-        // A lost battle sends the party to the title: the route is over.
-        if (lost) gRun.failed = true;
+        // A lost battle sends the party to the title. As a player does, the
+        // road loads the save it wrote before that battle, if it wrote one,
+        // and fights it again; otherwise the route is over.
+        if (retried) {
+            ++gRun.retries;
+            --gRun.battles;
+            say("retry battle %d from the save before it\n", gRun.bossSaveGroup);
+            const RouteGoal& save = gRoute.goals[static_cast<size_t>(gRun.bossSaveGoal)];
+            gRun.goal = gRun.bossSaveGoal + 1;
+            gRun.choice = static_cast<size_t>(save.choicesBefore);
+            gRun.touched = false;
+            gRun.titleSeen = false;
+            gRun.goalMapSeen = false;
+            resetWalkProgress();
+            gContinueSlot = kBossSaveSlot;
+        } else if (lost) {
+            gRun.failed = true;
+        }
     }
 }
 
@@ -474,6 +497,8 @@ void noteGoals() {
                 say("boss save %d on map %d, levels %d %d %d\n", goal->level, gCurrentMap, gPartyMembers[gParty[0]].level,
                     gPartyMembers[gParty[1]].level, gPartyMembers[gParty[2]].level);
                 if (!gKeepSavesDir.empty() && !keepBossSave(goal->level)) gRun.failed = true;
+                gRun.bossSaveGoal = gRun.goal;
+                gRun.bossSaveGroup = goal->level;
                 gRun.reloadPhase = 0;
                 nextGoalStarted();
             }
@@ -774,9 +799,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playthrough: cannot write %s\n", outPath.c_str());
         return 2;
     }
-    std::printf("battles=%d won=%d lost=%d shops=%d banks=%d inns=%d duels=%d races=%d saves=%d loads=%d\n", gRun.battles,
-                gRun.battlesWon, gRun.battlesLost, gRun.shops, gRun.banks, gRun.inns, gRun.duels, gRun.races, gRun.saves,
-                gRun.loads);
+    std::printf("battles=%d won=%d lost=%d shops=%d banks=%d inns=%d duels=%d races=%d saves=%d retries=%d loads=%d\n",
+                gRun.battles, gRun.battlesWon, gRun.battlesLost, gRun.shops, gRun.banks, gRun.inns, gRun.duels,
+                gRun.races, gRun.saves, gRun.retries, gRun.loads);
     // The scenes met with a figure out of view (tests/e2e/routeFraming.bash
     // fails the route on them), and the known exceptions passed over.
     for (const std::string& line : framingFailures()) std::printf("not in view: %s\n", line.c_str());
