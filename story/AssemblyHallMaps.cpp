@@ -219,10 +219,10 @@ void lookAtControlRoomStage(int stage) {
 
 void runControlRoomStage(int stage) {
     const int s = gEventStep;
-    // Again after a battle, which hands the camera back to the door: then
-    // at once, so the first line after it is read in the room.
-    if (s == 0) lookAtControlRoomStage(stage);
-    if ((stage == 4 && s == 3) || (stage == 6 && s == 4) || (stage == 10 && s == 11)) {
+    // At once on arriving, so that the stage's first line is read where it
+    // plays, not over the camera's way down the room; again after a battle,
+    // which hands the camera back to the door.
+    if (s == 0 || (stage == 4 && s == 3) || (stage == 6 && s == 4) || (stage == 10 && s == 11)) {
         lookAtControlRoomStage(stage);
         gCameraSnap = 2;
     }
@@ -373,7 +373,9 @@ void runMeeting() {
 void runCapture() {
     const int s = gEventStep;
     switch (s) {
-        case 0: lookAtCell(12.0f, 12.0f, 1); break;  // silent; the door end of the table, where リメル is brought in
+        // Silent: the door end of the table, where リメル is brought in, seen
+        // from far enough back for the whole table and セレン's way out.
+        case 0: lookAtCell(15.0f, 9.0f, 1); break;
         case 1:
             playSoundEffect("Taoreru.wav");
             walk(4, 9, 15);
@@ -435,7 +437,9 @@ void runMapEvents14() {
             if (s == 1) pauseEvent(5);
             else if (s == 2) changeMap(16, 20, 20, 1);
         } else if (s == 0) {
-            // silent: the emperor's scene starts at step 1
+            // Silent: the emperor's scene starts at step 1, watched from
+            // before the throne, wide enough for him and the four below it.
+            lookAtCell(25.0f, 16.5f, 1);
         } else if (s == 8) {
             fadeTint(0.0f, 0.0f, 0.0f, 1.0f);
         } else if (s == 9) {
@@ -745,10 +749,13 @@ void runRescue() {
             addMoves(6, 5);
             walk(37, 9, 45);
             break;
-        // Into the cell through the opened wall: seen from the corridor, the
-        // wall's standing end would hide who walked in.
-        case 22: lookAtCell(18.0f, 18.0f, 50); break;
-        case 24: case 25: case 26: break;  // silent: the camera glides to the cell
+        // Into the cell through the opened wall; リメル's greeting waits for
+        // the five-second glide, not to be read over a moving picture.
+        case 22:
+            if (gPauseCounter == 0) cameraTo(1, 5.0f, 0.0f, 5.0f, 50);
+            pauseEvent(30);
+            break;
+        case 24: case 25: case 26: break;  // silent
         case 59: {
             // リメル takes クレイバー's place; he keeps his gear but not the stones.
             clearStones(4);
@@ -1206,10 +1213,10 @@ namespace {
 void runTrap() {
     const int s = gEventStep;
     // The hall is watched from near its door, wide enough for the pair and
-    // the guards, レニウム and the two who come up behind him; again so after
-    // the battle.
-    if (s == 0) lookAtCell(44.0f, 22.0f, 1);
-    if (s == 18) cutToCell(44.0f, 22.0f);
+    // the guards, レニウム and the two who come up behind him from beyond
+    // the picture's right edge; again so after the battle.
+    if (s == 0) lookAtCell(43.0f, 22.0f, 1);
+    if (s == 18) cutToCell(43.0f, 22.0f);
     switch (s) {
         case 1:
             walk(5, 9, 10);
@@ -1294,9 +1301,9 @@ void runRoof() {
     // The roof is watched from above the parapet, wide enough for the party,
     // クロム by the stair house and the man who comes round it; again so
     // after the battle.
-    if (s == 0) cameraTo(0, 34.5f, 9.0f, 47.5f, 1);
+    if (s == 0) cameraTo(0, 27.0f, 9.0f, 49.0f, 1);
     if (s == 12) {
-        cameraTo(0, 34.5f, 9.0f, 47.5f, 1);
+        cameraTo(0, 27.0f, 9.0f, 49.0f, 1);
         gCameraSnap = 2;
     }
     switch (s) {
@@ -1320,7 +1327,13 @@ void runRoof() {
             walk(3, 1, 15);
             walk(4, 1, 20);
             break;
-        case 42: cameraTo(0, 28.0f, 8.0f, 45.0f, 20); break;
+        case 42:
+            // Down over the parapet to the battleship's deck: the lines
+            // there wait for the two-second glide, not to be read over a
+            // moving picture.
+            if (gPauseCounter == 0) cameraTo(0, 28.0f, 8.0f, 45.0f, 20);
+            pauseEvent(12);
+            break;
         case 47:
             for (int slot : {2, 3, 4}) {
                 walk(slot, 1, 20);

@@ -278,6 +278,9 @@ TEST_F(StoryField, SecondFloorAmbushIsFoughtOnceThenItsCellsAreInert) {
     EXPECT_TRUE(touchable(reached, 12));
     GroupLog log;
     gBattleGroup = -1;
+    // Up the corridor to the guards' line, as a player comes to it.
+    placePlayerOnArrival(31, 29);
+    cutCameraToTarget(resources);
     touch(13);
     const Played run = play(3000, [&] {
         log.watch();
