@@ -503,10 +503,11 @@ TEST_F(StoryField, ClaberChoiceToRestStartsTheRaidNight) {
 }
 
 // Before the raid ファルク and アラフォース wait on the rug between low
-// benches: walked up to from the door, as a player does, each is met from his
-// side and seen beside シェリル, neither hiding the other.
+// benches and クレイバー before a cupboard: walked up to from the door, as a
+// player does, each is met from his side and seen beside シェリル, neither
+// hiding the other.
 TEST_F(StoryField, InnRoomCompanionsAreWalkedUpToAndSeenBesideSheryl) {
-    for (const int slot : {3, 6}) {  // ファルク, アラフォース
+    for (const int slot : {3, 4, 6}) {  // ファルク, クレイバー, アラフォース
         SCOPED_TRACE(slot);
         std::memset(gStoryFlags, 0, sizeof gStoryFlags);
         gStoryFlags[flag::kRulenoFlashback] = 1;
@@ -521,6 +522,7 @@ TEST_F(StoryField, InnRoomCompanionsAreWalkedUpToAndSeenBesideSheryl) {
             runField(resources, device.get());
         }
         ASSERT_EQ(gFieldEvent, slot + 1);
+        choices = {0};  // クレイバー's advice to rest: not yet
         ASSERT_TRUE(playEvent(3000).finished);
         EXPECT_EQ(gCurrentMap, 21);
     }
