@@ -54,6 +54,10 @@ void runMapEvents27() {
     } else if (event == 4) {
         switch (s) {
             case 0:
+                // The map opens on the ceremony on the beach, not on the
+                // hidden arrival in the gate, where the whole cast stood
+                // behind the camera.
+                cutToCell(17.0f, 12.0f);
                 say("27.4.0", 0);
                 gCampMenuAllowed = 0;
                 break;

@@ -218,10 +218,11 @@ void kleiberJoins() {
 void runAmbush() {
     const int s = gEventStep;
     // Watched where the cast stands, not at the hidden arrival: ラドン over
-    // クレイバー, then the party stepping in behind, then the whole road
-    // once ファルク walks up to ラドン (a half-second glide, over before his
-    // walk ends and ラドン stops him); again so after the battle.
-    if (s == 0) lookAtCell(26.0f, 36.0f, 10);
+    // クレイバー from the first line (the map opens on them), then the party
+    // stepping in behind, then the whole road once ファルク walks up to ラドン
+    // (a half-second glide, over before his walk ends and ラドン stops him);
+    // again so after the battle.
+    if (s == 0) cutToCell(26.0f, 36.0f);
     if (s == 14) lookAtCell(31.0f, 36.0f, 5);
     if (s == 25) lookAtCell(26.5f, 36.0f, 5);
     if (s == 37) cutToCell(26.5f, 36.0f);

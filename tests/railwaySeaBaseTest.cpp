@@ -168,7 +168,7 @@ TEST_F(RailwaySeaBase, RuinsSceneFightsBattle106AndLeavesTheSquareOpen) {
     EXPECT_EQ(gMapObjects[4].character, 47);
     gParty[0] = 1;
     gParty[1] = 2;
-    gParty[2] = 0;
+    gParty[2] = 3;
     gStoryFlags[84] = 5;
     touch(2);
     Played run = playNoting(8000, [] { return gStoryFlags[128] == 2 && gScene == 0 && gFieldEvent == 0; });

@@ -502,7 +502,9 @@ TEST_F(SlanPlain, SquareInnIsPrepaidUntilTheRaidThenCharges200Coins) {
 
 TEST_F(SlanPlain, SquareDuellistAndCardBoyDuelOnlyWithFiveCards) {
     gStoryFlags[flag::kSkinInnStayed] = 1;
-    arrive(20, 27, 51, 1, 1);
+    // Beside フォーゲル on his corner of the square, where a player talks to
+    // him: from the far end of the street he stands outside the picture.
+    arrive(20, 13, 28, 0, 1);
     choices = {1};
     ASSERT_TRUE(talkTo(41).finished);
     EXPECT_TRUE(opponents.empty());

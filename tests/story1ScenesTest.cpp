@@ -502,6 +502,33 @@ TEST_F(StoryField, ClaberChoiceToRestStartsTheRaidNight) {
     }
 }
 
+// Before the raid ファルク and アラフォース wait on the rug between low
+// benches and クレイバー before a cupboard: walked up to from the door, as a
+// player does, each is met from his side and seen beside シェリル, neither
+// hiding the other.
+TEST_F(StoryField, InnRoomCompanionsAreWalkedUpToAndSeenBesideSheryl) {
+    for (const int slot : {3, 4, 6}) {  // ファルク, クレイバー, アラフォース
+        SCOPED_TRACE(slot);
+        std::memset(gStoryFlags, 0, sizeof gStoryFlags);
+        gStoryFlags[flag::kRulenoFlashback] = 1;
+        gStoryFlags[flag::kSkinInnStayed] = 1;
+        arrive(21, 34, 44, 1, 1);
+        std::vector<int> keys;
+        mapwalk::walkFromArrivals({{34, 44}}, {}, slot, &keys);
+        ASSERT_FALSE(keys.empty()) << "no walk from the door reaches slot " << slot;
+        for (std::size_t i = 0; i < keys.size() && gFieldEvent == 0; ++i) {
+            gInputCode = keys[i];
+            story1test::gClock += 16;
+            runField(resources, device.get());
+        }
+        ASSERT_EQ(gFieldEvent, slot + 1);
+        choices = {0};  // クレイバー's advice to rest: not yet
+        ASSERT_TRUE(playEvent(3000).finished);
+        EXPECT_EQ(gCurrentMap, 21);
+    }
+    EXPECT_EQ(gDialogueMisses, 0);
+}
+
 TEST_F(StoryField, EmperorGivesTheGunOnceOnTheTowerRoute) {
     gStoryFlags[flag::kRulenoFlashback] = 1;
     gStoryFlags[flag::kSkinInnStayed] = 1;
