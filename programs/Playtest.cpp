@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -294,16 +295,20 @@ int runPlaytest(PlaytestOptions options) {
     services.sleepMilliseconds = 0;
     gfx::Device* device = session.device.getDevice();
     std::vector<std::uint32_t> pixels;
+    // --draw-before-shots: the shots' frames in order, and the first not yet passed.
+    std::vector<long> shotFrames;
+    for (const PlaytestShot& shot : options.shots) shotFrames.push_back(shot.frame);
+    std::sort(shotFrames.begin(), shotFrames.end());
+    std::size_t nextShot = 0;
     bool quit = false;
     while (!quit && gFramesDone < options.frames) {
         const long frame = gFramesDone + 1;
         const unsigned keys = options.chooseKeys != nullptr ? options.chooseKeys(frame) : playtestKeysAt(spans, frame);
         holdPlaytestKeys(keys | messageShots.keys());
         if (options.drawBeforeShots >= 0) {
-            bool drawn = false;
-            for (const PlaytestShot& shot : options.shots)
-                drawn = drawn || (frame <= shot.frame && shot.frame - frame <= options.drawBeforeShots);
-            device->setDrawingSkipped(!drawn);
+            while (nextShot < shotFrames.size() && shotFrames[nextShot] < frame) ++nextShot;
+            device->setDrawingSkipped(nextShot == shotFrames.size() ||
+                                      shotFrames[nextShot] - frame > options.drawBeforeShots);
         }
         const PassOutcome outcome = runMainLoopPass(services, device, session.resources.get());
         if (outcome.quit) {

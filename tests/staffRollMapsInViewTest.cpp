@@ -27,6 +27,7 @@
 #include "gamedata/GameData.h"
 #include "menus/StaffRoll.h"
 #include "story/StoryState.h"
+#include "tools/framing/SceneFraming.h"
 
 namespace {
 
@@ -44,15 +45,11 @@ bool cellDrawn(int row, int col) {
 }
 
 bool wallMet(int row, int col, bool front, double y) {
-    if (!cellDrawn(row, col)) return false;
-    const MapCell& cell = gMapCells[row][col];
-    float drop = cell.height;
-    if (!(front ? col == 0 : row == kMapRows - 1)) {
-        const MapCell& next = front ? gMapCells[row][col - 1] : gMapCells[row + 1][col];
-        if (next.height == 0.0f && next.floorColumn == 0 && next.floorRow == 0) return false;
-        drop = cell.height - next.height;
-    }
-    return drop > 0.0f && y <= cell.height && y >= cell.height - drop;
+    if (!cellDrawn(row, col) || !framing::wallShown(row, col, front)) return false;
+    const bool edge = front ? col == 0 : row == kMapRows - 1;
+    const float below = edge ? 0.0f : (front ? gMapCells[row][col - 1] : gMapCells[row + 1][col]).height;
+    const float top = gMapCells[row][col].height;
+    return top > below && y <= top && y >= below;
 }
 
 // Whether the ray from `eye` along the unit vector `d` meets a drawn floor or

@@ -320,11 +320,8 @@ void noteBattle() {
         // out (a battle the story lets the line lose goes on after a wipe-out).
         if (!gRun.symbolBattle && gBossGroup >= 0 && gRun.groupsFought.back() == gBossGroup) {
             const bool bossWon = !lost && !gRun.wipedOut && !gRun.escaped;
-            if (gRun.stages > 1)
-                say("boss %d %s in %d rounds over %d stages\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds,
-                    gRun.stages);
-            else
-                say("boss %d %s in %d rounds\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds);
+            const std::string stages = gRun.stages > 1 ? " over " + std::to_string(gRun.stages) + " stages" : "";
+            say("boss %d %s in %d rounds%s\n", gBossGroup, bossWon ? "won" : "lost", gRun.rounds, stages.c_str());
             if (bossWon) gRun.goal = goalCount();
             else gRun.failed = true;
         }
