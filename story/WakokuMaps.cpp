@@ -428,10 +428,16 @@ int setupMap54(int entering) {
     dress(0, 1, 0, 0, 0);
     dress(1, 1, 0, 0, 0);
     dress(2, 1, 1, 37, 7);
-    // Only on the route through the Ruleno ruins does リュウヒ visit his family.
+    // Only on the route through the Ruleno ruins does リュウヒ visit his family,
+    // and only once he travels with シェリル again: before the quay he waits
+    // in Marksen for クレイバー's word, so he cannot stand here as well (a lone
+    // シェリル can walk back from コール), and his "行こう" would call her along
+    // while he stays behind.
+    bool ryuhiTravels = false;
+    for (int unit : gParty) ryuhiTravels = ryuhiTravels || unit == kRyuhi;
     if (f[flag::kRoute] == 2) {
         const int scene = f[kGraveyard];
-        if (scene == 2) {
+        if (scene == 2 || (scene == 0 && !ryuhiTravels)) {
             hideFigure(3);
         } else {
             dressFigure(3, scene == 0 ? 3 : 2, 1, 4, 0, kFacePlusX, entering);

@@ -375,7 +375,7 @@ TEST_F(Colerupic, BarMeetingJoinsFalkAndRimelAtLeastOneLevelUnder) {
     EXPECT_EQ(playerRow(), 38);
 
     ASSERT_TRUE(talkTo(11).finished);
-    EXPECT_TRUE(said("マスター？　消えちまったよ。"));
+    EXPECT_TRUE(said("いらっしゃい……と言いたいところだが、"));
     EXPECT_EQ(gPlayerFacing, 0);
     EXPECT_EQ(gDialogueMisses, 0);
 }
