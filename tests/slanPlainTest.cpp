@@ -521,7 +521,7 @@ TEST_F(SlanPlain, SquareDuellistAndCardBoyDuelOnlyWithFiveCards) {
     choices = {2};
     lines.clear();
     ASSERT_TRUE(talkTo(42).finished);
-    EXPECT_TRUE(said("シェリルさんはまだ初心者だからね。"));
+    EXPECT_TRUE(said("お姉さんはまだ初心者だからね。"));
     gStoryFlags[flag::kTournamentWakoku] = gStoryFlags[flag::kTournamentColerupic] = 1;
     gStoryFlags[flag::kTournamentMarksen2] = 1;
     choices = {2};
