@@ -5,7 +5,9 @@
 // and then in だ in the same breath, reads as two people.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,7 +44,7 @@ struct Voice {
 };
 
 const std::vector<Voice> kVoices = {
-    {{"シェリル"}, {"私"}, {"もろこしさん"}, Register::Plain},
+    {{"シェリル"}, {"私"}, {"もろこし"}, Register::Plain},  // ファーレンスくん to his face and behind his back
     {{"ファルク"}, {"俺"}, {"おまえ"}, Register::Plain},
     {{"リメル"}, {"わたし"}, {"シェリルさん"}, Register::ByAddressee},
     {{"クレイバー", "茶髪の男"}, {"俺"}, {"きみ", "おまえ"}, Register::Plain},
@@ -86,7 +88,7 @@ const std::vector<ScopedLabel> kScopedLabels = {
     {"男の声", "28.1", "ジェクター"},              // from the ruins' shadows, before he walks in
     {"？？？", "3.13", "ファルク"},                // the prisoner who boasts of his guns
     {"？？？", "42.3", "ダクトナーレ"},            // the voice that stops クロム on the roof
-    {"嫌みったらしい声", "1.58", "取立て屋"},
+    {"嫌みったらしい声", "1.58", "ファルク"},      // his return to the central district, before he is seen
     {"嫌みったらしい声", "64.6", "ファルク"},      // the greeting in the bar before he is seen
     {"どこかから聞こえる声", "9.3", "シーフマスター"},
     {"どこかで聞いた声", "53.5", "シーフマスター"},  // the tavern: a chance for revenge
@@ -300,6 +302,96 @@ Endings endingsOf(const DialogueLine& line) {
     return e;
 }
 
+// A polite speaker's sentence may also break its register without a だ:
+// a plain command (回収しろ。) or a verb left in its plain form (中にいる。
+// for 中にいます。). These are judged only for the speakers who are polite
+// to everyone; the others' plain verbs are their own.
+const std::vector<std::string> kSentenceStops = {"。", "！", "？"};
+const std::vector<std::string> kTrailing = {"…", "・", "―", "ー", "　", " ", "」", "』", "）", "～"};
+const std::vector<std::string> kFinalParticles = {"よ", "ね", "な", "か", "ぞ", "わ", "さ"};
+const std::vector<std::string> kPoliteForms = {"ます",   "ました", "ません", "ましょう", "です",
+                                               "でした", "でしょう", "ください", "なさい"};
+const std::vector<std::string> kPlainVerbEnds = {"る", "う", "く", "ぐ", "す", "つ", "ぬ", "ぶ", "む", "た", "ろ", "せよ"};
+// Words that end like a verb and are none: thanks, adverbs, pronouns, counts.
+const std::vector<std::string> kVerbLookAlikes = {
+    "ありがとう", "おめでとう", "どうぞ", "早く", "よく", "おそらく", "とにかく", "しばらく",
+    "まったく", "ともかく", "あなた", "また", "かなた", "いつ", "ひとつ", "ふたつ", "いくつ", "一つ",
+    "二つ", "三つ", "四つ", "五つ", "六つ", "七つ", "八つ", "九つ",
+};
+
+// Interjections and adverbs that end like a volitional verb (行こう) and so
+// are spared only as a clause of their own: "……そう。", "ほう。".
+const std::vector<std::string> kLoneLookAlikes = {"そう", "こう", "どう", "ほう"};
+
+bool endsWithWord(const std::string& text, const std::vector<std::size_t>& starts, const std::string& word) {
+    if (word.size() > text.size()) return false;
+    const std::size_t at = text.size() - word.size();
+    return std::find(starts.begin(), starts.end(), at) != starts.end() && text.compare(at, word.size(), word) == 0;
+}
+
+// Strips the first of `words` the text ends with; true when one was.
+bool stripEnd(std::string& text, const std::vector<std::string>& words) {
+    const std::vector<std::size_t> starts = characterStarts(text);
+    for (const std::string& w : words) {
+        if (!endsWithWord(text, starts, w)) continue;
+        text.erase(text.size() - w.size());
+        return true;
+    }
+    return false;
+}
+
+// The plain verb form that ends a sentence of the message ("" when none): a
+// sentence ends at 。, ！ or ？, or at the message's end unless a comma
+// carries it on to the next message.
+std::string plainVerbEnding(const DialogueLine& line) {
+    std::string joined;
+    for (const std::string& text : line.lines) joined += text;
+    std::vector<std::string> sentences;
+    std::string current;
+    const std::vector<std::size_t> starts = characterStarts(joined);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : joined.size();
+        const std::string ch = joined.substr(starts[k], end - starts[k]);
+        if (std::find(kSentenceStops.begin(), kSentenceStops.end(), ch) != kSentenceStops.end()) {
+            sentences.push_back(current);
+            current.clear();
+        } else {
+            current += ch;
+        }
+    }
+    while (stripEnd(current, kTrailing)) {
+    }
+    if (!current.empty() && !endsWithWord(current, characterStarts(current), "、")) sentences.push_back(current);
+    for (std::string sentence : sentences) {
+        while (stripEnd(sentence, kTrailing)) {
+        }
+        bool spared = false;
+        for (const std::string& w : kVerbLookAlikes) spared = spared || endsWithWord(sentence, characterStarts(sentence), w);
+        for (int k = 0; k < 2 && stripEnd(sentence, kFinalParticles); ++k) {
+        }
+        const std::vector<std::size_t> at = characterStarts(sentence);
+        for (const std::string& w : kPoliteForms) spared = spared || endsWithWord(sentence, at, w);
+        for (const std::string& w : kVerbLookAlikes) spared = spared || endsWithWord(sentence, at, w);
+        std::string clause = sentence;
+        for (const char* mark : {"、", "…", "・", "　"}) {
+            const std::size_t cut = clause.rfind(mark);
+            const std::vector<std::size_t> clauseStarts = characterStarts(clause);
+            if (cut != std::string::npos && std::find(clauseStarts.begin(), clauseStarts.end(), cut) != clauseStarts.end())
+                clause = clause.substr(cut + std::strlen(mark));
+        }
+        for (const std::string& w : kLoneLookAlikes) spared = spared || clause == w;
+        if (spared) continue;
+        for (const std::string& w : kPlainVerbEnds) {
+            if (!endsWithWord(sentence, at, w)) continue;
+            // The whole word before the sentence's end: the last two
+            // characters, enough to show which verb it is.
+            const std::size_t from = at.size() >= 2 ? at[at.size() - 2] : 0;
+            return sentence.substr(from);
+        }
+    }
+    return "";
+}
+
 // A row of the sheet's table of exceptions: the messages (keys, or scenes
 // as map.event) where `who` leaves the register, and why.
 struct RegisterException {
@@ -336,6 +428,10 @@ std::vector<std::string> registerFaults(const std::vector<DialogueLine>& lines,
             faults.push_back(line.key + ": " + who + " is plain but says " + e.polite);
         if (voice->reg == Register::Polite && !e.plain.empty())
             faults.push_back(line.key + ": " + who + " is polite but says " + e.plain);
+        if (voice->reg == Register::Polite) {
+            const std::string verb = plainVerbEnding(line);
+            if (!verb.empty()) faults.push_back(line.key + ": " + who + " is polite but ends a sentence with " + verb);
+        }
         const std::pair<std::string, std::string> at(who, sceneOf(line.key));
         if (scenes.find(at) == scenes.end()) order.push_back(at);
         Mix& mix = scenes[at];
@@ -802,6 +898,23 @@ TEST(DialogueVoicesTest, ARegisterBrokenOrMixedInAScene) {
                                                said("45.2.62", "クレイバー", "気にするな。自分で決めたことだ。")};
     EXPECT_TRUE(faultNamed(registerFaults(marshal, none), "45.2.6:"));
     EXPECT_TRUE(faultNamed(registerFaults(marshal, none), "45.2:"));
+    // A polite speaker's plain command or plain verb is caught without a だ;
+    // his polite verbs, a thank-you, a count and a sentence carried on to
+    // the next message are not.
+    for (const char* text : {"その石を回収しろ。", "彼はまだ中にいる。", "さあ、行こう。", "ここで待つんだな。",
+                             "もう遅い、急ぐぞ！", "ここにいるよ"}) {
+        const std::vector<std::string> plain = registerFaults({said("10.4.90", "アラフォース", text)}, none);
+        EXPECT_TRUE(faultNamed(plain, "10.4.90:")) << utf8(text);
+    }
+    for (const char* text : {"その石を回収してください。", "彼はまだ中にいます。", "行きましょう、シェリル。",
+                             "ありがとう。", "・・・ほう。", "存分にどうぞ。", "目的はただ一つ。", "待ち伏せ……！", "それを手に入れるために、",
+                             "あなたでしたか。", "信じて待ちなさい、ファルク。"}) {
+        const std::vector<std::string> polite = registerFaults({said("10.4.91", "アラフォース", text)}, none);
+        EXPECT_TRUE(polite.empty()) << utf8(text) << ": " << (polite.empty() ? "" : utf8(polite[0]));
+    }
+    // Speakers plain by nature may end with any verb.
+    EXPECT_TRUE(registerFaults({said("8.17.4", "クレイバー", "俺が相手をする。")}, none).empty());
+
     const std::vector<RegisterException> toHisMarshal = {{"クレイバー", {"45.2.6"}, "to his marshal"}};
     EXPECT_TRUE(registerFaults(marshal, toHisMarshal).empty());
 }
