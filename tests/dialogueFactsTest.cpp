@@ -199,7 +199,11 @@ std::vector<Line> codeStrings() {
                         if (src[i] == '\\' && i + 1 < src.size()) body += src[i++];
                         body += src[i];
                     }
-                    if (!body.empty()) out.push_back({name + ":" + std::to_string(number), text::utf8ToCp932(body)});
+                    // Song and sound titles are file names and stand as they are
+                    // ("【チャプター９】海上基地フィングション.mid").
+                    const bool fileName = body.find(".mid") != std::string::npos || body.find(".wav") != std::string::npos;
+                    if (!body.empty() && !fileName)
+                        out.push_back({name + ":" + std::to_string(number), text::utf8ToCp932(body)});
                 }
             }
         }
