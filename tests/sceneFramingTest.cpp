@@ -651,11 +651,12 @@ TEST_F(StoryField, FramingTerrainLimitsByPart) {
         framing::Checker scratch;
         playPart(scratch, resources, c.part, false, 0.0f);
         gFieldEvent = 0;
-        // The cell a fifth of the way back from the figure's middle to the eye.
+        // The cell a fifth of the way back from the figure to the eye.
         const framing::Drawn figure = judgedFigure(c.part);
-        const float t = 0.8f, mx = figure.x, my = figure.y + framing::kMiddleLift, mz = figure.z;
+        const float t = 0.8f;
         int row = 0, col = 0;
-        framing::cellUnder(camera.eye.x + (mx - camera.eye.x) * t, camera.eye.z + (mz - camera.eye.z) * t, row, col);
+        framing::cellUnder(camera.eye.x + (figure.x - camera.eye.x) * t, camera.eye.z + (figure.z - camera.eye.z) * t,
+                           row, col);
         MapCell& wall = gMapCells[row][col];
         const float floor = wall.height;
         const Crossing h = crossingOf(floor, floor + 2.0f, 0.002f, c.terrain, [&](float height) {
