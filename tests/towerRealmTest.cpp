@@ -256,15 +256,24 @@ TEST_F(TowerRealm, MerchantGivesTheBonusCardOnceAndOnlyWithoutBattleItems) {
 
 TEST_F(TowerRealm, RouteOneMerchantSellsWithAPointCard) {
     gStoryFlags[flag::kRoute] = 1;
-    arrive(76, 20, 7, 1, 1);  // before もろこし
-    EXPECT_EQ(gMapObjects[13].kind, 3);
-    EXPECT_EQ(gMapObjects[15].kind, 0);
-    EXPECT_EQ(gMapObjects[16].kind, 0);
-    touch(13);
-    const Played run = playEvent(800);
-    ASSERT_EQ(run.shops.size(), 1u);
-    EXPECT_EQ(run.shops[0].kind, 12);
-    EXPECT_EQ(run.shops[0].goods[0], 11);
+    // His table before him and his crates behind leave him to be walked up
+    // to from beside: from the platform up from the floor below, or the
+    // other side.
+    const int sides[2][3] = {{24, 1, kInputLeft}, {18, 0, kInputRight}};  // row on his column, facing, key
+    for (const auto& side : sides) {
+        SCOPED_TRACE(testing::Message() << "from row " << side[0]);
+        arrive(76, side[0], 5, side[1], 1);
+        EXPECT_EQ(gMapObjects[13].kind, 3);
+        EXPECT_EQ(gMapObjects[15].kind, 0);
+        EXPECT_EQ(gMapObjects[16].kind, 0);
+        EXPECT_TRUE(mapCell(21, 4).blocked && mapCell(21, 6).blocked);
+        ASSERT_TRUE(walkUntilEvent(side[2], 120));
+        ASSERT_EQ(gFieldEvent, 14);
+        const Played run = playEvent(800);
+        ASSERT_EQ(run.shops.size(), 1u);
+        EXPECT_EQ(run.shops[0].kind, 12);
+        EXPECT_EQ(run.shops[0].goods[0], 11);
+    }
 }
 
 // ---- The lift car ----
