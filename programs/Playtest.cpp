@@ -75,11 +75,14 @@ bool writePresentedFrame(gfx::Device* device, std::vector<std::uint32_t>& pixels
 
 // --message-shots: a picture of every message as it stands whole, then a
 // press of decide to read on (never on two frames running, so each press is
-// a new one).
+// a new one). With keys of its own (a replayed road) the run pages with those
+// keys alone: a press of ours a few frames early would end a scene before the
+// road's walk expects it, and the road would walk off its way.
 class MessageShots {
 public:
-    explicit MessageShots(std::string folder) : folder_(std::move(folder)) {}
+    MessageShots(std::string folder, bool pages) : folder_(std::move(folder)), pages_(pages) {}
     unsigned keys() {
+        if (!pages_) return 0u;
         const bool press = pressNext_ && !pressedLast_;
         pressedLast_ = press;
         if (press) pressNext_ = false;
@@ -109,6 +112,7 @@ public:
 
 private:
     std::string folder_;
+    bool pages_;
     std::string last_;
     int count_ = 0;
     int unchangedFrames_ = 0;
@@ -287,7 +291,7 @@ int runPlaytest(PlaytestOptions options) {
         gFieldEvent = options.startEvent + 1;
         gEventStep = 0;
     }
-    MessageShots messageShots(options.messageShotFolder);
+    MessageShots messageShots(options.messageShotFolder, options.inputPath.empty() && options.chooseKeys == nullptr);
 
     LoopServices services = gameLoopServices();
     services.windowShowsFrames = alwaysShowsFrames;

@@ -30,6 +30,7 @@ namespace {
 constexpr int kWakokuArrival = 24;  // 0 beach scene due, 1 during the room scene, 2 over
 constexpr int kTavernScene = 25;    // 0 due, 1 over
 constexpr int kGraveyard = 126;     // 0 リュウヒ at the grave, 1 his scene due, 2 over
+constexpr int kQuayScene = 64;      // 2 once リュウヒ has left Marksen's quay with シェリル (route 2)
 
 constexpr const char* kWakokuSong = "【マップ】和国.mid";
 constexpr int kRyuhi = 5;  // unit id
@@ -429,12 +430,12 @@ int setupMap54(int entering) {
     dress(1, 1, 0, 0, 0);
     dress(2, 1, 1, 37, 7);
     // Only on the route through the Ruleno ruins does リュウヒ visit his family,
-    // and only once he travels with シェリル again: before the quay he waits
-    // in Marksen for クレイバー's word, so he cannot stand here as well (a lone
-    // シェリル can walk back from コール), and his "行こう" would call her along
-    // while he stays behind.
-    bool ryuhiTravels = false;
-    for (int unit : gParty) ryuhiTravels = ryuhiTravels || unit == kRyuhi;
+    // and only once he travels with シェリル again (the quay's scene, which
+    // sails straight for ルレノ with him): before it he waits in Marksen for
+    // クレイバー's word, so he cannot stand here as well (a lone シェリル can
+    // walk back from コール), and his "行こう" would call her along while he
+    // stays behind.
+    const bool ryuhiTravels = f[kQuayScene] == 2;
     if (f[flag::kRoute] == 2) {
         const int scene = f[kGraveyard];
         if (scene == 2 || (scene == 0 && !ryuhiTravels)) {

@@ -403,12 +403,9 @@ TEST_F(Wakoku, GraveyardGivesTheFamilySwordOnlyOnTheRulenoRoute) {
     // On the Ruleno route he stands there once he travels with シェリル again,
     // not while he waits on Marksen's quay and she walks alone.
     gStoryFlags[flag::kRoute] = 2;
-    gParty[0] = 1;
-    gParty[1] = 0;
-    gParty[2] = 0;
     arrive(54, 14, 17, 1, 1);
     EXPECT_EQ(gMapObjects[3].visible, 0);
-    gParty[1] = 5;
+    gStoryFlags[64] = 2;  // the quay's scene: he sails with her
     arrive(54, 14, 17, 1, 1);
     EXPECT_EQ(gMapObjects[3].kind, 3);
     const auto reached = story1test::walkableFrom(14, 17);

@@ -41,4 +41,19 @@ cmp -s "$out/last.png" "$out/near.png" || { echo "--draw-before-shots changed th
 if "$bin/playtest" --frames 2 --null-gfx --shot 5:"$out/late.png" --workdir "$game" 2>/dev/null; then
   echo "a shot that was never taken passed"; exit 1
 fi
+
+# --message-shots pages a scene by itself: the inn room's first
+# conversation, started on arrival, leaves a picture per message. With keys
+# of its own (a replayed road) it only takes pictures and never presses: with
+# no key held the scene stands at its first message.
+mkdir -p "$out/paged" "$out/held"
+"$bin/playtest" --frames 6000 --map 21,26,53 --hidden --message-shots "$out/paged" \
+  --workdir "$game" --clock 1700000000 >/dev/null
+paged="$(ls "$out/paged" | wc -l)"
+[ "$paged" -ge 5 ] || { echo "--message-shots paged $paged message(s) of the inn room's scene"; exit 1; }
+: >"$out/nokeys.txt"
+"$bin/playtest" --frames 2000 --map 21,26,53 --hidden --message-shots "$out/held" --input "$out/nokeys.txt" \
+  --workdir "$game" --clock 1700000000 >/dev/null
+held="$(ls "$out/held" | wc -l)"
+[ "$held" -eq 1 ] || { echo "--message-shots with --input pressed on by itself ($held pictures)"; exit 1; }
 echo ok
