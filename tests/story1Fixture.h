@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleRecords.h"
 #include "engine/Camera.h"
 #include "engine/Config.h"
 #include "engine/GraphicsResources.h"
@@ -117,6 +118,9 @@ struct StoryField : ::testing::Test {
         resetMessageWindow();
         resetStoryState();
         resetDialogue();
+        // A battle an earlier test left unfinished must not hold this one's
+        // field still (the field does not walk while gInBattle is set).
+        resetBattleRecords();
         std::string error;
         ASSERT_TRUE(loadDialogueFile(kDialogueFile, error)) << error;
         gMusicLock = 0;
