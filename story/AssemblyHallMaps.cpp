@@ -1212,11 +1212,12 @@ namespace {
 
 void runTrap() {
     const int s = gEventStep;
-    // The hall is watched from near its door, wide enough for the pair and
-    // the guards, レニウム and the two who come up behind him from beyond
-    // the picture's right edge; again so after the battle.
-    if (s == 0) lookAtCell(43.0f, 22.0f, 1);
-    if (s == 18) cutToCell(43.0f, 22.0f);
+    // The hall is watched from just before the trapped pair, so the cast
+    // fills the picture above the message window: the pair at its left,
+    // the guards, and レニウム, who steps in from beyond its right edge as
+    // クレイバー and クロム do after him; again so after the battle.
+    if (s == 0) lookAtCell(38.6f, 27.0f, 1);
+    if (s == 18) cutToCell(38.6f, 27.0f);
     switch (s) {
         case 1:
             walk(5, 9, 10);

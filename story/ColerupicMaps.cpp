@@ -203,7 +203,9 @@ void runTownspeopleReturn() {
 void runDesertedTown() {
     const int s = gEventStep;
     switch (s) {
-        case 0: lookAtCell(21.0f, 25.0f, 1); break;  // silent: the party and the house the voice comes from
+        // Silent: the party and the house the voice comes from, at once, so
+        // the visitor behind the house is not glimpsed on the way there.
+        case 0: cutToCell(21.0f, 25.0f); break;
         case 1: case 3: case 14: case 21: sayStep(62, 41, s, 0); break;
         case 2: case 4: case 19: case 20: sayRoute(62, 41, s, 0); break;
         case 5:

@@ -109,11 +109,23 @@ void runLoanClerk() {
     }
 }
 
+// The barrier's warning is watched with the clerk who gives it: the camera
+// glides to halfway between the player and him, wherever along the barrier
+// she met it.
+void lookAtPlayerAndClerk() {
+    float clerk[3];
+    positionOf(kExchangeClerk, clerk);
+    const float x = (gPlayerPos[0] + clerk[0]) * 0.5f;
+    const float z = (gPlayerPos[2] + clerk[2]) * 0.5f;
+    lookAtPoint(x - z, gPlayerPos[1], static_cast<float>(z / kGridShear), 3);
+}
+
 void runHeadquartersBarrier() {
     switch (gEventStep) {
         case 0: gPlayerFacing = 0; break;
         case 1:
             face(kExchangeClerk, 1);
+            lookAtPlayerAndClerk();
             sayStep(72, 23, 1, 0);
             break;
         case 2:

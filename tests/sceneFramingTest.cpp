@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -510,4 +511,234 @@ TEST_F(StoryField, FramingReportsExceptionsTheRoadNeverMet) {
     ASSERT_EQ(unmet.size(), 1u);
     EXPECT_EQ(unmet[0], &listed[1]);
     gFieldEvent = 0;
+}
+
+namespace {
+
+// Where a share measured over a sweep of one setting crosses a limit: the
+// setting just inside it (the share at or under the limit) and the one just
+// past it, next to each other in the sweep.
+struct Crossing {
+    float inside = 0.0f, past = 0.0f;
+    float insideShare = 0.0f, pastShare = 0.0f;
+    bool found = false;
+};
+template <typename Share>
+Crossing crossingOf(float from, float to, float step, float limit, Share share) {
+    Crossing c;
+    float last = from, lastShare = share(from);
+    for (float v = from + step; step > 0.0f ? v <= to : v >= to; v += step) {
+        const float s = share(v);
+        if ((lastShare <= limit) != (s <= limit)) {
+            c.found = true;
+            c.inside = s <= limit ? v : last;
+            c.past = s <= limit ? last : v;
+            c.insideShare = s <= limit ? s : lastShare;
+            c.pastShare = s <= limit ? lastShare : s;
+            return c;
+        }
+        last = v;
+        lastShare = s;
+    }
+    return c;
+}
+
+// A share is counted over a grid of 10 x 12 points of the figure's box, so
+// it moves by a row or a column of them at a time: the two sides of a limit
+// lie within a column of it.
+constexpr float kGrain = 0.1f;
+
+// The parts a figure plays in a scene, each with its limits.
+enum class Part { Speaker, SpokenTo, Placed, MapSceneCast, Player };
+struct PartCase {
+    const char* what;
+    Part part;
+    float covered, terrain;  // its limits
+};
+const PartCase kParts[] = {
+    {"the speaker", Part::Speaker, 0.10f, 0.10f},
+    {"the person spoken to", Part::SpokenTo, 0.10f, 0.10f},
+    {"a figure the event placed", Part::Placed, 1.0f / 3.0f, 1.0f / 3.0f},
+    {"the cast of a scene the map starts", Part::MapSceneCast, 1.0f / 3.0f, 1.0f / 3.0f},
+    {"the player", Part::Player, 0.20f, 0.10f},
+};
+
+constexpr int kFront = kSlot + 1, kTrigger = kSlot + 2;
+
+// The judged figure of a part: slot 20 (クレイバー) two to the left of the
+// player and two away from the eye, or the player.
+framing::Drawn judgedFigure(Part part) {
+    if (part == Part::Player)
+        return {-1, gPlayerSpriteColumn, gPlayerPose, gPlayerFacing, gPlayerPos[0], gPlayerPos[1], gPlayerPos[2]};
+    const MapObject& o = gMapObjects[kSlot];
+    return {kSlot, o.character, o.pose, o.facing, o.x, o.y, o.z};
+}
+
+// Stands the judged figure of `part` (and, `frontDx` to its right, a figure
+// 0.8 nearer the eye when `front`), then plays the scene's first line to the
+// checker: the line the part is judged at.
+void playPart(framing::Checker& checker, GraphicsResources& resources, Part part, bool front, float frontDx) {
+    for (int s = kSlot; s <= kTrigger; ++s) gMapObjects[s] = MapObject{};
+    gPlayerVisible = part == Part::Player ? 1 : 0;
+    gPlayerSpriteColumn = 0;
+    const float dx = part == Part::Player ? 0.0f : -2.0f, dz = part == Part::Player ? 0.0f : 2.0f;
+    if (part != Part::Player) placeFigure(kSlot, dx, dz, part == Part::SpokenTo ? kObjectPerson : kObjectInert, 3);
+    if (front) placeFigure(kFront, dx + frontDx, dz - 0.8f, kObjectInert, 1);
+    if (part == Part::MapSceneCast) {
+        MapObject& trigger = gMapObjects[kTrigger];
+        trigger.present = 1;
+        trigger.kind = kObjectAutomatic;
+        trigger.character = -1;
+    }
+    if (part == Part::Placed) gMapObjects[kSlot].visible = 0;
+    beginScene(checker, resources);
+    if (part == Part::Placed) gMapObjects[kSlot].visible = 1;  // the event shows it
+    gFieldEvent = part == Part::SpokenTo ? kSlot + 1 : part == Part::MapSceneCast ? kTrigger + 1 : 99;
+    if (part == Part::Speaker) showLine("クレイバー", 1, 3, 0);
+    else showLine("", 0);
+}
+
+}  // namespace
+
+// How much of a figure may stand behind the figures nearer the eye, by its
+// part: the speaker and the person spoken to a tenth, the player a fifth,
+// the rest of the cast a third. A nearer figure slides in front of the
+// judged one until the share it hides crosses the limit: just past it the
+// figure is named, just inside it it is not.
+TEST_F(StoryField, FramingCoverLimitsByPart) {
+    for (const PartCase& c : kParts) {
+        SCOPED_TRACE(c.what);
+        arrive(7, 14, 5, 1, 0);
+        levelTheMap();
+        cutCameraToTarget(resources);
+        const framing::Camera camera = framing::currentCamera(resources);
+        const Crossing x = crossingOf(0.0f, 1.5f, 0.005f, c.covered, [&](float frontDx) {
+            framing::Checker scratch;
+            playPart(scratch, resources, c.part, true, frontDx);
+            gFieldEvent = 0;
+            return framing::sightOf(camera, judgedFigure(c.part), framing::drawnFigures(camera)).covered;
+        });
+        ASSERT_TRUE(x.found) << "no spot where the nearer figure hides the limit";
+        EXPECT_NEAR(x.pastShare, c.covered, kGrain);
+        EXPECT_NEAR(x.insideShare, c.covered, kGrain);
+        for (const bool past : {true, false}) {
+            SCOPED_TRACE(past ? "just past the limit" : "just inside the limit");
+            framing::Checker checker;
+            playPart(checker, resources, c.part, true, past ? x.past : x.inside);
+            checker.check(resources);
+            EXPECT_EQ(!checker.failures.empty(), past) << (checker.failures.empty() ? "" : checker.failures[0]);
+            if (past && !checker.failures.empty()) {
+                EXPECT_NE(checker.failures[0].find("hidden behind nearer figures"), std::string::npos)
+                    << checker.failures[0];
+            }
+            gFieldEvent = 0;
+        }
+    }
+}
+
+// How much of a figure may stand behind terrain, by its part: the speaker,
+// the person spoken to and the player a tenth, the rest of the cast a third.
+// A cell between the eye and the judged figure rises until the share it
+// hides crosses the limit: just past it the figure is named, just inside it
+// it is not.
+TEST_F(StoryField, FramingTerrainLimitsByPart) {
+    for (const PartCase& c : kParts) {
+        SCOPED_TRACE(c.what);
+        arrive(7, 14, 5, 1, 0);
+        levelTheMap();
+        cutCameraToTarget(resources);
+        const framing::Camera camera = framing::currentCamera(resources);
+        framing::Checker scratch;
+        playPart(scratch, resources, c.part, false, 0.0f);
+        gFieldEvent = 0;
+        // The cell a fifth of the way back from the figure to the eye.
+        const framing::Drawn figure = judgedFigure(c.part);
+        const float t = 0.8f;
+        int row = 0, col = 0;
+        framing::cellUnder(camera.eye.x + (figure.x - camera.eye.x) * t, camera.eye.z + (figure.z - camera.eye.z) * t,
+                           row, col);
+        MapCell& wall = gMapCells[row][col];
+        const float floor = wall.height;
+        const Crossing h = crossingOf(floor, floor + 2.0f, 0.002f, c.terrain, [&](float height) {
+            wall.height = height;
+            return framing::sightOf(camera, figure, framing::drawnFigures(camera)).behindTerrain;
+        });
+        ASSERT_TRUE(h.found) << "no height of cell (" << row << ", " << col << ") hides the limit";
+        EXPECT_NEAR(h.pastShare, c.terrain, kGrain);
+        EXPECT_NEAR(h.insideShare, c.terrain, kGrain);
+        for (const bool past : {true, false}) {
+            SCOPED_TRACE(past ? "just past the limit" : "just inside the limit");
+            wall.height = past ? h.past : h.inside;
+            framing::Checker checker;
+            playPart(checker, resources, c.part, false, 0.0f);
+            checker.check(resources);
+            EXPECT_EQ(!checker.failures.empty(), past) << (checker.failures.empty() ? "" : checker.failures[0]);
+            if (past && !checker.failures.empty()) {
+                EXPECT_NE(checker.failures[0].find("behind the terrain"), std::string::npos) << checker.failures[0];
+            }
+            gFieldEvent = 0;
+        }
+        wall.height = floor;
+    }
+}
+
+// A figure the event moved that walks behind a nearer one and stands there
+// has not left the scene as one that walks out of the picture has: it is
+// still in the picture, hidden, and named.
+TEST_F(StoryField, FramingNamesACastFigureThatWalkedBehindAnother) {
+    arrive(7, 14, 5, 1, 0);
+    levelTheMap();
+    cutCameraToTarget(resources);
+    MapObject& walker = placeFigure(kSlot, -3.2f, 2.0f, kObjectInert, 3);
+    placeFigure(kSlot + 1, -2.0f, 1.2f, kObjectInert, 1);
+
+    framing::Checker checker;
+    beginScene(checker, resources);
+    walker.facing = 1;  // it acts in the scene, seen beside the other
+    checker.check(resources);
+    ASSERT_TRUE(checker.failures.empty()) << checker.failures[0];
+    walker.x += 1.2f;  // right behind the other
+    checker.check(resources);
+    ASSERT_EQ(checker.failures.size(), 1u);
+    EXPECT_NE(checker.failures[0].find("hidden behind nearer figures"), std::string::npos) << checker.failures[0];
+    gFieldEvent = 0;
+}
+
+// Every exception the story tests list for themselves names a test that
+// exists, which then must meet it (story1Fixture.h): a renamed test does not
+// leave its exception unchecked.
+TEST(FramingExceptions, EveryStoryTestExceptionNamesARealTest) {
+    std::set<std::string> tests;
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j)
+            tests.insert(std::string(suite.name()) + "." + suite.GetTestInfo(j)->name());
+    }
+    const std::size_t road = framing::knownExceptions().size();
+    const auto& table = story1test::storyTestExceptions();
+    ASSERT_GT(table.size(), road);
+    for (std::size_t i = road; i < table.size(); ++i) {
+        const framing::KnownException& e = table[i];
+        ASSERT_NE(e.storyTest, nullptr) << "map " << e.map << " event " << e.event << " names no test";
+        EXPECT_EQ(tests.count(e.storyTest), 1u) << e.storyTest;
+    }
+}
+
+// A story test listed to meet an exception and never meeting it fails when
+// it ends, as a route that never meets one of its own does.
+TEST_F(StoryField, FramingReportsAStoryTestExceptionItsTestNeverMet) {
+    const framing::KnownException* levers = nullptr;
+    for (const framing::KnownException& e : story1test::storyTestExceptions())
+        if (e.storyTest != nullptr) levers = &e;
+    ASSERT_NE(levers, nullptr);
+    std::size_t listed = 0;
+    for (const framing::KnownException& e : story1test::storyTestExceptions())
+        listed += e.storyTest != nullptr && std::string(e.storyTest) == levers->storyTest ? 1 : 0;
+    framing::Checker checker;
+    checker.exceptions = &story1test::storyTestExceptions();
+    EXPECT_EQ(story1test::storyExceptionsUnmet(checker, levers->storyTest).size(), listed);
+    EXPECT_TRUE(story1test::storyExceptionsUnmet(checker, "SomeOther.Test").empty());
+    checker.exceptionsMet.insert(levers);
+    EXPECT_EQ(story1test::storyExceptionsUnmet(checker, levers->storyTest).size(), listed - 1);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleRecords.h"
 #include "engine/Camera.h"
 #include "engine/Config.h"
 #include "engine/GraphicsResources.h"
@@ -48,17 +49,32 @@ namespace story1test {
 
 // The road's own exceptions (tools/framing/SceneFraming.h), and a few people
 // and levers the story tests touch from afar with the camera elsewhere, as
-// no player does.
+// no player does. Each of the story tests' own names the test that meets
+// it: that test fails when it no longer does, so an exception is kept only
+// while it is needed (sceneFramingTest.cpp holds the names to real tests).
 inline const std::vector<framing::KnownException>& storyTestExceptions() {
     static const std::vector<framing::KnownException> table = [] {
         std::vector<framing::KnownException> t = framing::knownExceptions();
         const char* fromAfar = "touched by the story tests from afar with the camera elsewhere";
+        const char* levers = "SlumBattleship.LeverTurnsTheGateSwitchOnlyOnYes";  // map 48's three levers
         for (const framing::KnownException& e : std::vector<framing::KnownException>{
-                 {48, 5, 4, fromAfar}, {48, 6, 5, fromAfar}, {48, 7, 6, fromAfar}})
+                 {48, 5, 4, fromAfar, nullptr, 0, levers},
+                 {48, 6, 5, fromAfar, nullptr, 0, levers},
+                 {48, 7, 6, fromAfar, nullptr, 0, levers}})
             t.push_back(e);
         return t;
     }();
     return table;
+}
+
+// The story tests' own exceptions that the running test is listed to meet
+// and did not.
+inline std::vector<const framing::KnownException*> storyExceptionsUnmet(const framing::Checker& checker,
+                                                                        const std::string& test) {
+    std::vector<const framing::KnownException*> out;
+    for (const framing::KnownException& e : storyTestExceptions())
+        if (e.storyTest != nullptr && test == e.storyTest && checker.exceptionsMet.count(&e) == 0) out.push_back(&e);
+    return out;
 }
 
 inline std::uint32_t gClock = 0;
@@ -102,6 +118,9 @@ struct StoryField : ::testing::Test {
         resetMessageWindow();
         resetStoryState();
         resetDialogue();
+        // A battle an earlier test left unfinished must not hold this one's
+        // field still (the field does not walk while gInBattle is set).
+        resetBattleRecords();
         std::string error;
         ASSERT_TRUE(loadDialogueFile(kDialogueFile, error)) << error;
         gMusicLock = 0;
@@ -121,6 +140,11 @@ struct StoryField : ::testing::Test {
     }
     void TearDown() override {
         for (const std::string& failure : framing.failures) ADD_FAILURE() << "not in view: " << failure;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (const framing::KnownException* e : storyExceptionsUnmet(framing, name))
+            ADD_FAILURE() << "framing exception unmet: map " << e->map << " event " << e->event << " slot " << e->slot
+                          << " (" << e->why << ") is listed for this test, which never met it: drop it";
         gMillisecondClock = timeGetTimeMs;
         gFieldEventRunner = runCurrentMapEvent;
         if (oldDirectory[0] != '\0') {

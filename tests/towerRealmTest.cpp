@@ -55,26 +55,49 @@ struct TowerRealm : StoryField {
     }
     static int objectRow(int slot) { return static_cast<int>(gObjectCells[slot][0]); }
     static int objectColumn(int slot) { return static_cast<int>(gObjectCells[slot][1]); }
+    // Holds a direction key, as a player walks, until the field's contact
+    // starts an event; false when none starts within the budget.
+    bool walkUntilEvent(int code, int budget) {
+        gInBattle = 0;  // on the field: a battle played by an earlier test in this process may have left it set
+        for (int n = 0; n < budget && gFieldEvent == 0; ++n) {
+            framing.beforeFrame(resources, false);
+            press(code);
+        }
+        return gFieldEvent != 0;
+    }
 };
 
 // ---- The ground floor ----
 
 TEST_F(TowerRealm, BarrierOnlyWarnsUntilTheTowerHasBeenSeen) {
-    arrive(72, 30, 2, 0, 1);  // before the barrier, where a player meets it
-    EXPECT_EQ(gMapObjects[19].kind, 3);
-    touch(25);
-    const Played run = playEvent(800);
-    ASSERT_TRUE(run.finished);
-    EXPECT_TRUE(run.battles.empty());
-    EXPECT_EQ(gStoryFlags[flag::kBankHallBroken], 0);
-    EXPECT_EQ(gMapObjects[19].facing, 1);  // she turned to warn the party
+    // Walked into anywhere along it from the hall: the clerk at its middle
+    // warns the player, in the picture with her and clear of her.
+    arrive(72, 14, 2, 0, 1);
+    int met = 0;
+    for (int slot = 22; slot <= 30; ++slot) {
+        SCOPED_TRACE(testing::Message() << "barrier slot " << slot);
+        const int row = objectRow(slot) - 1, col = objectColumn(slot);
+        // His desk and the clerk himself stand before two of its cells.
+        if (mapCell(row, col).blocked || (row == objectRow(19) && col == objectColumn(19))) continue;
+        ++met;
+        arrive(72, row - 2, col, 0, 1);
+        EXPECT_EQ(gMapObjects[19].kind, 3);
+        ASSERT_TRUE(walkUntilEvent(kInputRight, 120));
+        EXPECT_EQ(gFieldEvent, slot + 1);
+        const Played run = playEvent(800);
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(run.battles.empty());
+        EXPECT_EQ(gStoryFlags[flag::kBankHallBroken], 0);
+        EXPECT_EQ(gMapObjects[19].facing, 1);  // he turned to warn the party
+    }
+    EXPECT_EQ(met, 7);
     EXPECT_EQ(gDialogueMisses, 0);
 }
 
 TEST_F(TowerRealm, ForcingTheBarrierFightsAndEmptiesTheBankHall) {
     gStoryFlags[flag::kRoute] = 2;
     gStoryFlags[flag::kTowerViewRoute2] = 1;
-    arrive(72, 30, 2, 0, 1);
+    arrive(72, 30, 0, 0, 1);  // at the barrier's near end
     EXPECT_STREQ(gRequestedSong, "【マップ】マルクセング.mid");
     choices = {1};  // 突き進む。
     touch(22);
@@ -233,15 +256,24 @@ TEST_F(TowerRealm, MerchantGivesTheBonusCardOnceAndOnlyWithoutBattleItems) {
 
 TEST_F(TowerRealm, RouteOneMerchantSellsWithAPointCard) {
     gStoryFlags[flag::kRoute] = 1;
-    arrive(76, 20, 7, 1, 1);  // before もろこし
-    EXPECT_EQ(gMapObjects[13].kind, 3);
-    EXPECT_EQ(gMapObjects[15].kind, 0);
-    EXPECT_EQ(gMapObjects[16].kind, 0);
-    touch(13);
-    const Played run = playEvent(800);
-    ASSERT_EQ(run.shops.size(), 1u);
-    EXPECT_EQ(run.shops[0].kind, 12);
-    EXPECT_EQ(run.shops[0].goods[0], 11);
+    // His table before him and his crates behind leave him to be walked up
+    // to from beside: from the platform up from the floor below, or the
+    // other side.
+    const int sides[2][3] = {{24, 1, kInputLeft}, {18, 0, kInputRight}};  // row on his column, facing, key
+    for (const auto& side : sides) {
+        SCOPED_TRACE(testing::Message() << "from row " << side[0]);
+        arrive(76, side[0], 5, side[1], 1);
+        EXPECT_EQ(gMapObjects[13].kind, 3);
+        EXPECT_EQ(gMapObjects[15].kind, 0);
+        EXPECT_EQ(gMapObjects[16].kind, 0);
+        EXPECT_TRUE(mapCell(21, 4).blocked && mapCell(21, 6).blocked);
+        ASSERT_TRUE(walkUntilEvent(side[2], 120));
+        ASSERT_EQ(gFieldEvent, 14);
+        const Played run = playEvent(800);
+        ASSERT_EQ(run.shops.size(), 1u);
+        EXPECT_EQ(run.shops[0].kind, 12);
+        EXPECT_EQ(run.shops[0].goods[0], 11);
+    }
 }
 
 // ---- The lift car ----

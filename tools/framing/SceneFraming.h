@@ -1,11 +1,12 @@
 // What a player sees of a scene: at each message, the speaker (whoever the
 // name box names, when they have a figure on the map), the person spoken
-// to, the figures the running event moved, turned or placed, and the player
-// when shown must stand whole in the picture, above the message window and
-// its name box, through the same camera the field draws with, and not behind
-// terrain between them and the eye; the speaker and the person spoken to
-// must not be hidden behind other figures either. The story tests watch
-// every scene they play with it, and the whole-game player
+// to, the player when shown, and the rest of the scene's cast (the figures
+// the running event moved, turned or placed; in a scene the map starts by
+// itself, every figure of it in the picture) must stand whole in the
+// picture, above the message window and its name box, through the same
+// camera the field draws with, and no more than their part allows behind
+// terrain and behind the figures nearer the eye (the Limits below). The
+// story tests watch every scene they play with it, and the whole-game player
 // (tools/playthrough) every scene of the two routes.
 #pragma once
 
@@ -182,20 +183,23 @@ inline std::string unseen(const Camera& camera, float x, float y, float z) {
 constexpr int kCellBarsCharacter = 49, kCellBarsPose = 9;
 // The sprite cells that show things, not people: the levers (rows 41-43,
 // poses 7 and 9), the race obstacle and the cell bars (row 49, poses 8 and
-// 9) and the gate in ルサナ's house (row 59, pose 9).
+// 9), the card the boy drops in the street (row 52, pose 7) and the gate in
+// ルサナ's house (row 59, pose 9).
 inline bool isProp(int character, int pose) {
     if (character >= 41 && character <= 43) return pose == 7 || pose == 9;
     if (character == 49) return pose == 8 || pose == 9;
+    if (character == 52) return pose == 7;
     return character == 59 && pose == 9;
 }
 
 // The townspeople's cells (content/pictures/townspeople.txt): poses 7 to 9
 // of the rows that lend them, but the emperor's (44, 7) and the casting
-// pose of アラフォース and もろこし (47 and 48, pose 7); row 46 also pose 6.
+// pose of アラフォース and もろこし (47 and 48, pose 7); row 46 also pose 6;
+// the townswoman in pose 7 of the hall guard's row 54.
 inline bool isTownsperson(int character, int pose) {
     switch (character) {
         case 35: return pose == 9;
-        case 37: return pose == 7;
+        case 37: case 54: return pose == 7;
         case 40: case 45: return pose >= 7;
         case 46: return pose >= 6;
         case 44: case 47: case 48: return pose >= 8;
@@ -392,22 +396,38 @@ inline Sight sightOf(const Camera& camera, const Drawn& figure, const std::vecto
     return sight;
 }
 
-// How much of a figure a player must see: all of it, in the picture, above
-// the window and clear of terrain, but a sliver (a strand of hair past the
-// edge, the feet behind a step); and, for the speaker and the person spoken
-// to, no more than a fifth behind the figures nearer the eye: two that
-// stand in line read as one clump.
+// How much of a figure a player must see: all of it in the picture, above
+// the window, but a sliver (a strand of hair past the edge, the feet under
+// the name box).
 constexpr float kMinInPicture = 0.95f;
-constexpr float kMaxBehindTerrain = 0.1f;
-constexpr float kMaxCovered = 0.2f;
+
+// How much of a figure may stand behind terrain and behind the figures
+// nearer the eye, by the part it plays in the scene.
+struct Limits {
+    float covered;        // share of its box behind nearer figures
+    float behindTerrain;  // share of its box behind terrain
+    const char* who;      // the part, as a report names it
+};
+// The speaker and the person spoken to carry the line: a player looks for
+// the one who speaks and the one answered, so both stand clear but for a
+// sliver (an arm behind a neighbour, the feet behind a step).
+constexpr Limits kSpeakerLimits{0.10f, 0.10f, "the speaker and the one spoken to"};
+// The player: the figure the road walks, behind a neighbour to a fifth at
+// most, and clear of terrain but for a sliver.
+constexpr Limits kPlayerLimits{0.20f, 0.10f, "the player"};
+// Every other figure of the scene's cast: a bystander of the scene may
+// stand half a step behind another or with its feet behind a ledge, but a
+// player must still tell it apart: two thirds of it seen.
+constexpr Limits kCastLimits{1.0f / 3.0f, 1.0f / 3.0f, "the cast"};
 
 inline std::string percent(float share) { return std::to_string(static_cast<int>(share * 100.0f + 0.5f)) + "%"; }
 
-// Why a figure is not seen whole, or "" when it is; `inFront` also asks that
-// no nearer figure hide it.
-inline std::string unseenFigure(const Camera& camera, const Drawn& figure, const std::vector<Drawn>& drawn,
-                                bool inFront) {
-    const Sight s = sightOf(camera, figure, drawn, inFront ? kAll : kTerrain);
+// Why a figure is not seen whole, or "" when it is: in the picture, and
+// behind terrain and nearer figures no more than its part allows. `covered`
+// is set when it stands in the picture clear of terrain and only nearer
+// figures hide it: it has not left the scene, it stands behind someone.
+inline std::string verdict(const Sight& s, const Limits& limits, bool* covered = nullptr) {
+    if (covered != nullptr) *covered = false;
     if (s.culledOrBehind) return "not drawn (behind the eye or culled beside the view)";
     if (s.inPicture < kMinInPicture) {
         std::string why = "only " + percent(s.inPicture) + " in the picture:";
@@ -417,17 +437,22 @@ inline std::string unseenFigure(const Camera& camera, const Drawn& figure, const
         if (s.underWindow > 0.0f) why += " " + percent(s.underWindow) + " under the message window";
         return why;
     }
-    if (s.behindTerrain > kMaxBehindTerrain) {
+    if (s.behindTerrain > limits.behindTerrain) {
         return percent(s.behindTerrain) + " behind the terrain of cell (" + std::to_string(s.terrainRow) + ", " +
-               std::to_string(s.terrainCol) + ")" + " (" + percent(s.upperBehindTerrain) + " of the head and body)";
+               std::to_string(s.terrainCol) + ")" + " (" + percent(s.upperBehindTerrain) + " of the head and body; " +
+               limits.who + " " + percent(limits.behindTerrain) + " at most)";
     }
-    if (inFront && s.covered > kMaxCovered) {
-        const std::string by = s.coveredBy < 0 ? std::string("the player")
-                                               : "slot " + std::to_string(s.coveredBy);
+    if (s.covered > limits.covered) {
+        if (covered != nullptr) *covered = true;
+        const std::string by = s.coveredBy < 0 ? std::string("the player") : "slot " + std::to_string(s.coveredBy);
         return percent(s.covered) + " hidden behind nearer figures (most by " + by + ", sprite " +
-               std::to_string(s.coveredBySprite) + ")";
+               std::to_string(s.coveredBySprite) + "; " + limits.who + " " + percent(limits.covered) + " at most)";
     }
     return "";
+}
+inline std::string unseenFigure(const Camera& camera, const Drawn& figure, const std::vector<Drawn>& drawn,
+                                const Limits& limits, bool* covered = nullptr) {
+    return verdict(sightOf(camera, figure, drawn, kAll), limits, covered);
 }
 
 // ---------------------------------------------------------------------------
@@ -437,8 +462,9 @@ inline std::string unseenFigure(const Camera& camera, const Drawn& figure, const
 // (kAnyEvent for all of the map's) and the figure's slot (kThePlayer for the
 // player, kAnyFigure for every figure of the event) or the speaker's name
 // (a voice meant to come from outside the picture), the routes that meet it
-// (a bit each: 1 route 1, 2 route 2; 0 the story tests) and what the picture
-// shows.
+// (a bit each: 1 route 1, 2 route 2; 0 the story tests), what the picture
+// shows, and for one of the story tests' own the test that meets it
+// ("Suite.Name"): every exception is met where it is listed, or it fails.
 constexpr int kThePlayer = -1;
 constexpr int kAnyFigure = -2;
 constexpr int kAnyEvent = -1;  // every event of the map
@@ -448,6 +474,7 @@ struct KnownException {
     const char* why;
     const char* speaker = nullptr;  // with slot kAnyFigure: this speaker alone
     int routes = 0;
+    const char* storyTest = nullptr;  // one of the story tests' own: the test that meets it
 };
 // Kept as small as is true: every line is met on the routes it names.
 inline const std::vector<KnownException>& knownExceptions() {
@@ -484,16 +511,35 @@ inline bool onlyRode(const FigureLook& now, const FigureLook& before) {
 // event began, and the failures found so far (each figure of each event
 // named once).
 //
-// The speaker is judged at every message, from the first: some figure of
-// theirs must be seen whole and uncovered. The person spoken to must not be
-// covered either. A figure the event moved, seen at one message, that walks
-// out of the picture before the next has left the scene, as a player
-// watches it go; it counts again once it moves or turns anew. A figure first
-// followed once it has walked counts as seen before if the spot it started
-// from is in the picture: it stood there in view and walked away. In the
-// same way a figure seen at one message that the scene's camera turns away
-// from before the next has been left by the camera, as a player watches the
-// view move on.
+// Who is judged, at every message, and for what (the limits above):
+// - the speaker, from the first line: some figure of theirs whole in the
+//   picture, and within kSpeakerLimits of terrain and nearer figures;
+// - the person spoken to (or the keeper behind a counter spoken to): the
+//   same, kSpeakerLimits;
+// - the player when shown: kPlayerLimits;
+// - the rest of the cast: every figure the event moved, turned or placed,
+//   and, in a scene the map starts by itself, every figure of its cast that
+//   shows in the picture at all: whole in the picture, kCastLimits.
+//
+// The leniencies, each because a player watching reads the scene so:
+// - A figure the event moved, seen at one message, that walks out of the
+//   picture (or behind a wall, through a door) before the next has left the
+//   scene, as a player watches it go; it counts again once it moves or turns
+//   anew. A figure first followed once it has walked counts as seen before
+//   if the spot it started from is in the picture: it stood there in view
+//   and walked away. One that walks behind another figure and stands there
+//   has not left: it is still in the picture, hidden, and is named.
+// - A figure seen at one message that the scene's camera turns away from
+//   before the next has been left by the camera, as a player watches the
+//   view move on.
+// - The speaker is owed neither: a player looks for whoever speaks.
+// - A figure whose height alone changed rode the floor under it (onlyRode).
+// - Two figures in line are judged by their painted boxes, not their
+//   pixels: through the gaps of a nearer figure's arms a player sees no one.
+//   The cell bars are the exception, a lattice seen through (standsInFront).
+// - No figure is asked for while the camera looks far up into the sky, or
+//   in a scene read over a darkened field: those hide their figures on
+//   purpose (check).
 struct Checker {
     FigureLook before[kMapObjectCount] = {};
     FigureLook lastChecked[kMapObjectCount + 1] = {};  // the player last
@@ -563,7 +609,7 @@ struct Checker {
         if (gPlayerVisible == 1) {
             const FigureLook player{1, 1, gPlayerFacing, gPlayerSpriteColumn, gPlayerPose, gPlayerPos[0], gPlayerPos[1],
                                     gPlayerPos[2]};
-            follow(camera, drawn, kMapObjectCount, player, true);
+            follow(camera, drawn, kMapObjectCount, player, kPlayerLimits);
         }
         // The person spoken to (whose event runs) is one of the scene, as
         // are the figures the event moved, turned or placed.
@@ -574,7 +620,7 @@ struct Checker {
             const bool person = s == spokenTo ? o.kind == kObjectPerson || o.kind == kObjectPersonAlt
                                               : standsAtCounter(s, spokenTo);
             if (!person && (!(lookOf(o) != before[s]) || onlyRode(lookOf(o), before[s]))) continue;
-            follow(camera, drawn, s, lookOf(o), person);
+            follow(camera, drawn, s, lookOf(o), person ? kSpeakerLimits : kCastLimits);
         }
         if (spokenTo >= 0 && spokenTo < kMapObjectCount && gMapObjects[spokenTo].kind == kObjectAutomatic)
             judgeSceneCast(camera, drawn);
@@ -584,18 +630,26 @@ struct Checker {
     // them: every figure of it (a guard lying beaten, the soldiers of a
     // memory; not the townspeople of a street, an enemy symbol or a prop)
     // that shows in the picture at all shows whole, not cut by its edge or
-    // the message window.
+    // the message window, and within kCastLimits of terrain and of the
+    // figures nearer the eye. A figure wholly out of the picture, or wholly
+    // behind terrain (in the next room), is not of the picture; one the
+    // event moved is followed with the leniencies of a figure that walks
+    // (follow).
     void judgeSceneCast(const Camera& camera, const std::vector<Drawn>& drawn) {
         for (const Drawn& d : drawn) {
-            if (d.slot < 0) continue;
+            if (d.slot < 0 || followed[d.slot]) continue;  // the event moved it: follow judges it
             const MapObject& o = gMapObjects[d.slot];
             if (o.kind == kObjectEnemy || isProp(d.character, d.pose) || isTownsperson(d.character, d.pose)) continue;
+            if (named.count({gCurrentMap, gFieldEvent, d.slot}) != 0) continue;
             const Sight s = sightOf(camera, d, drawn, kPictureOnly);
-            if (s.culledOrBehind || s.inPicture == 0.0f || s.inPicture >= kMinInPicture) continue;
-            if (excepted(gCurrentMap, gFieldEvent, d.slot)) continue;
-            if (!named.insert({gCurrentMap, gFieldEvent, d.slot}).second) continue;
+            if (s.culledOrBehind || s.inPicture == 0.0f) continue;
+            const Sight full = sightOf(camera, d, drawn, kAll);
+            if (full.behindTerrain >= 1.0f) continue;
+            const std::string why = verdict(full, kCastLimits);
+            if (why.empty() || excepted(gCurrentMap, gFieldEvent, d.slot)) continue;
+            named.insert({gCurrentMap, gFieldEvent, d.slot});
             report(camera, "slot " + std::to_string(d.slot) + " (sprite " + std::to_string(d.character) + ")", d.x, d.z,
-                   unseenFigure(camera, d, drawn, false));
+                   why);
         }
     }
 
@@ -635,7 +689,7 @@ struct Checker {
         std::string why;
         const Drawn* first = nullptr;
         for (const Drawn& d : theirs) {
-            const std::string w = unseenFigure(camera, d, drawn, true);
+            const std::string w = unseenFigure(camera, d, drawn, kSpeakerLimits);
             if (w.empty()) return;
             if (first == nullptr) {
                 first = &d;
@@ -678,7 +732,7 @@ struct Checker {
         if (nearest < 0) return;
         const MapObject& o = gMapObjects[nearest];
         const Drawn figure{nearest, o.character, o.pose, o.facing, o.x, o.y, o.z};
-        const std::string why = unseenFigure(camera, figure, drawn, true);
+        const std::string why = unseenFigure(camera, figure, drawn, kSpeakerLimits);
         if (why.empty() || excepted(gCurrentMap, gFieldEvent, nearest)) return;
         if (!named.insert({gCurrentMap, gFieldEvent, nearest}).second) return;
         report(camera,
@@ -687,12 +741,9 @@ struct Checker {
                o.x, o.z, why);
     }
 
-    void follow(const Camera& camera, const std::vector<Drawn>& drawn, int index, const FigureLook& now, bool inFront) {
+    void follow(const Camera& camera, const std::vector<Drawn>& drawn, int index, const FigureLook& now,
+                const Limits& limits) {
         const int slot = index == kMapObjectCount ? -1 : index;
-        auto unseenAt = [&](const FigureLook& look) {
-            return unseenFigure(camera, Drawn{slot, look.character, look.pose, look.facing, look.x, look.y, look.z},
-                                drawn, inFront);
-        };
         const FigureLook& last = lastChecked[index];
         const bool moved = now.x != last.x || now.z != last.z;
         if (!followed[index] && index < kMapObjectCount && moved && last.present != 0 && last.visible != 0) {
@@ -702,16 +753,22 @@ struct Checker {
             for (const Drawn& d : drawn)
                 if (d.slot != slot) then.push_back(d);
             if (!culledByTheRenderer(camera, last.x, last.z)) then.push_back(there);
-            seenLast[index] = unseenFigure(camera, there, then, false).empty();
+            // Seen there: in the picture and clear of terrain; one that stood
+            // behind another figure still stood in view.
+            bool coveredThere = false;
+            seenLast[index] = unseenFigure(camera, there, then, limits, &coveredThere).empty() || coveredThere;
         }
         followed[index] = true;
         const bool sameFigure = now.facing == last.facing && now.character == last.character;
-        const std::string why = unseenAt(now);
-        if (why.empty()) departed[index] = false;
+        bool covered = false;
+        const std::string why =
+            unseenFigure(camera, Drawn{slot, now.character, now.pose, now.facing, now.x, now.y, now.z}, drawn, limits,
+                         &covered);
+        if (why.empty() || covered) departed[index] = false;  // in the picture: behind someone is not gone
         else if (seenLast[index] && (moved || cameraMoved)) departed[index] = true;  // walked out, or the view moved on
         else if (!(departed[index] && sameFigure)) departed[index] = false;
         lastChecked[index] = now;
-        seenLast[index] = why.empty();
+        seenLast[index] = why.empty() || covered;
         if (why.empty() || departed[index]) return;
         if (excepted(gCurrentMap, gFieldEvent, slot)) return;
         if (!named.insert({gCurrentMap, gFieldEvent, slot}).second) return;

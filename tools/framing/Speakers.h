@@ -5,6 +5,10 @@
 // a label that is a voice ("男の声", "アラフォースの声") is heard, not seen.
 // People with no figure of their own (townspeople, soldiers, clerks) are not
 // in the table: the person spoken to stands for them.
+// tests/framingSpeakersTest.cpp ties the table to the pictures: each row
+// and pose it names shows that person in content/pictures/characters.txt,
+// and every speaker of the voice sheet (content/dialogue/README.md) who has
+// a figure there is in it, their lines told by it.
 #pragma once
 
 #include <cstring>
@@ -23,20 +27,26 @@ struct SpriteOf {
     std::vector<int> notPoses = {};
 };
 
+struct PortraitCell {
+    int column, row;
+};
+
 struct Person {
     const char* name;                  // as the name box shows it
     std::vector<const char*> aliases;  // other labels of theirs
     int portrait;                      // portrait column (-1 none)
     int portraitRow;                   // the expression row when the column is shared (-1 any)
     std::vector<SpriteOf> sprites;
+    std::vector<PortraitCell> alsoDrawnIn = {};  // cells of others' columns that show them
 };
 
 inline const std::vector<Person>& people() {
     // Rows 47 and 48 lend poses 8 and 9 to townspeople, row 49 its poses 8
     // and 9 to the race obstacle and the cell bars, row 52 its pose 7 to the
-    // card the boy drops (content/pictures/characters.txt).
+    // card the boy drops (content/pictures/characters.txt). Row 57 is
+    // シェリル hooded, the intruder of the prologue.
     static const std::vector<Person> table = {
-        {"シェリル", {}, 0, -1, {{0, kAnyPose}, {50, 8}}},
+        {"シェリル", {}, 0, -1, {{0, kAnyPose}, {50, 8}, {57, kAnyPose}}, {{7, 9}}},
         {"ファルク", {}, 1, -1, {{1, kAnyPose}}},
         {"リメル", {}, 2, -1, {{2, kAnyPose}}},
         {"クレイバー", {}, 3, -1, {{3, kAnyPose}}},
@@ -47,17 +57,17 @@ inline const std::vector<Person>& people() {
         {"スズ", {"橙髪の人"}, 8, -1, {{8, kAnyPose}}},
         {"ラドン", {}, 9, -1, {{9, kAnyPose}}},
         {"レニウム", {}, 10, 0, {{10, kAnyPose}}},
-        {"もろこし", {"橙色の髪の人", "モルコスフィア", "もろこし？"}, 11, -1, {{48, kAnyPose, {8, 9}}}},
-        {"シーフマスター", {"シーフマスター三世", "紫髪のバンダナ男"}, 12, -1, {{16, kAnyPose}}},
+        {"もろこし", {"橙色の髪の人", "モルコスフィア", "もろこし？"}, 11, -1, {{48, kAnyPose, {8, 9}}}, {{16, 8}}},
+        {"シーフマスター", {"シーフマスター三世", "紫髪のバンダナ男"}, 12, -1, {{16, kAnyPose}}, {{18, 8}}},
         {"マーティ", {}, 13, -1, {{15, kAnyPose}}},
         {"ダクトナーレ", {"水色の髪の男"}, 14, -1, {{58, kAnyPose}}},
         {"サンレイズ", {}, 15, -1, {{12, kAnyPose}}},
         {"ジェクター", {"群青髪の男"}, 16, -1, {{13, kAnyPose}}},
         {"リトラート", {"銀髪の男"}, 17, -1, {{14, kAnyPose}}},
-        {"コルヴァディン", {}, 18, -1, {{49, kAnyPose, {8, 9}}, {55, kAnyPose}}},
+        {"コルヴァディン", {}, 18, -1, {{49, kAnyPose, {8, 9}}}},
         {"デーロック皇帝", {}, 19, 0, {{44, 7}}},
-        {"アラフォース", {"紫色の髪の人"}, 5, 5, {{47, kAnyPose, {8, 9}}}},
-        {"フォーゲル", {"クセ毛の少年"}, 10, 9, {{52, kAnyPose, {7}}}},
+        {"アラフォース", {"紫色の髪の人"}, 5, 5, {{47, kAnyPose, {8, 9}}}, {{17, 8}}},
+        {"フォーゲル", {"クセ毛の少年"}, 10, 9, {{52, kAnyPose, {7}}}, {{15, 8}}},
         {"ルサナ", {}, 19, 1, {{36, 8}, {36, 9}}},
     };
     return table;
@@ -84,6 +94,20 @@ inline bool isAnnouncement(const char* label) {
     return std::strcmp(label, kAnnouncement) == 0 || std::strncmp(label, kHeading, std::strlen(kHeading)) == 0;
 }
 
+// The person a portrait cell shows, or nullptr
+// (content/pictures/portraits.txt draws them).
+inline const Person* portraitOf(int portraitColumn, int portraitRow) {
+    for (const Person& p : people())
+        for (const PortraitCell& cell : p.alsoDrawnIn)
+            if (cell.column == portraitColumn && cell.row == portraitRow) return &p;
+    for (const Person& p : people())
+        if (p.portrait == portraitColumn && (p.portraitRow < 0 || p.portraitRow == portraitRow)) return &p;
+    // A shared column names its first person on any other row.
+    for (const Person& p : people())
+        if (p.portrait == portraitColumn && p.portraitRow == 0) return &p;
+    return nullptr;
+}
+
 // The person a message's speaker is, or nullptr: by the name box first, then
 // by the portrait beside it (layout 1).
 inline const Person* speakerOf(const char* label, int layout, int portraitColumn, int portraitRow) {
@@ -94,12 +118,7 @@ inline const Person* speakerOf(const char* label, int layout, int portraitColumn
             if (std::strcmp(alias, label) == 0) return &p;
     }
     if (layout != 1) return nullptr;
-    for (const Person& p : people())
-        if (p.portrait == portraitColumn && (p.portraitRow < 0 || p.portraitRow == portraitRow)) return &p;
-    // A shared column names its first person on any other row.
-    for (const Person& p : people())
-        if (p.portrait == portraitColumn && p.portraitRow == 0) return &p;
-    return nullptr;
+    return portraitOf(portraitColumn, portraitRow);
 }
 
 // Whether a figure of this sprite row and pose is the person's.
