@@ -143,11 +143,12 @@ struct Line {
 };
 
 // Every line of the dialogue sources (speaker labels and text alike; the
-// comments are the writers' notes) and of the data tables' names and
-// descriptions.
+// comments are the writers' notes), of the data tables' names and
+// descriptions, and of the pictures' sources, whose words are painted on
+// what a player sees (the world map's places among them).
 std::vector<Line> contentLines() {
     std::vector<Line> out;
-    for (const char* folder : {"content/dialogue", "content/data"}) {
+    for (const char* folder : {"content/dialogue", "content/data", "content/pictures"}) {
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(kSourceDir) / folder))
             if (entry.path().extension() == ".txt") files.push_back(entry.path());

@@ -233,13 +233,16 @@ void paintWorld(Image& img, MapStyle style, int stonesShown, int route) {
         paintText(img, static_cast<int>(p.x) + 6, static_cast<int>(p.y) - 16, U(p.name), ps);
     }
     if (style != MapStyle::Stones) return;
-    // Routes from the hub.
+    // The way on from 魔空間 in コール: the sea fortress on the tower route,
+    // the ＭＺＢ tower on the Ruleno route.
     if (route) {
-        const WorldMap::Place* from = &m.places[0];
+        const WorldMap::Place* from = nullptr;
         const WorldMap::Place* to = nullptr;
-        for (const auto& p : m.places)
-            if ((route == 1 && p.name == "天空の塔") || (route == 2 && p.name == "ルレノ城")) to = &p;
-        if (to)
+        for (const auto& p : m.places) {
+            if (p.name == utf8(u8"コールルピック")) from = &p;
+            if ((route == 1 && p.name == utf8(u8"海上基地フィンダクション")) || (route == 2 && p.name == utf8(u8"セントラルトルム"))) to = &p;
+        }
+        if (from && to)
             for (double t = 0; t < 1; t += 0.04)
                 img.fillEllipse(from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t - std::sin(t * M_PI) * 30, 2.5, 2.5,
                                 pic::rgb(220, 40, 40));
@@ -249,7 +252,7 @@ void paintWorld(Image& img, MapStyle style, int stonesShown, int route) {
         rs.colour = pic::rgb(220, 40, 40);
         rs.outline = 2;
         rs.outlineColour = pic::rgb(255, 250, 230);
-        paintText(img, 24, 440, route == 1 ? u8"ルート１" : u8"ルート２", rs);
+        paintText(img, 24, 52, route == 1 ? u8"ルート１" : u8"ルート２", rs);  // clear of the message window
     }
     // The stones: the first ones found shine, the rest are faint.
     for (const auto& s : m.stones) {
@@ -423,7 +426,7 @@ void addEventPictures(Jobs& jobs) {
     jobs.push_back({179, 1024, 512, false, paintChapterSheet, ""});
     // Event pictures 0-15: 0 the world, 1 the countries, the rest maps of the
     // stones as the story finds them (11 and 14 with the two routes).
-    const int stonesByPicture[16] = {0, 0, 0, 1, 2, 3, 3, 4, 5, 5, 6, 6, 7, 6, 6, 8};
+    const int stonesByPicture[16] = {0, 0, 0, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 6, 6, 8};
     for (int n = 0; n < 16; ++n) {
         const int id = n < 15 ? 180 + n : 196;
         MapStyle style = n == 0 ? MapStyle::Plain : (n == 1 ? MapStyle::Countries : MapStyle::Stones);
