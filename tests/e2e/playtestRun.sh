@@ -56,4 +56,15 @@ paged="$(ls "$out/paged" | wc -l)"
   --workdir "$game" --clock 1700000000 >/dev/null
 held="$(ls "$out/held" | wc -l)"
 [ "$held" -eq 1 ] || { echo "--message-shots with --input pressed on by itself ($held pictures)"; exit 1; }
+# An arrival with --map stands in for the new game's opening: leaving a menu
+# (here the central district's weapon shop, opened at its counter and
+# closed with cancel) comes back to the same map, not to the opening's.
+printf '100 101 decide\n250 251 cancel\n' >"$out/shop.txt"
+"$bin/playtest" --frames 200 --null-gfx --map 1,18,16 --event 44 --input "$out/shop.txt" \
+  --workdir "$game" --clock 1700000000 --state >"$out/shop-open.txt"
+grep -qx 'scene=300' "$out/shop-open.txt" || { echo "the weapon shop did not open"; exit 1; }
+"$bin/playtest" --frames 400 --null-gfx --map 1,18,16 --event 44 --input "$out/shop.txt" \
+  --workdir "$game" --clock 1700000000 --state >"$out/shop-closed.txt"
+grep -qx 'scene=0' "$out/shop-closed.txt" && grep -qx 'map=1' "$out/shop-closed.txt" ||
+  { echo "leaving the shop did not come back to map 1:"; grep -E '^(scene|map)=' "$out/shop-closed.txt"; exit 1; }
 echo ok
