@@ -17,16 +17,15 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "tests/sourceText.h"
 
 namespace {
 
 const std::string kSourceDir = CORVADINE_SOURCE_DIR;
 const std::string kSheet = kSourceDir + "/content/dialogue/FACTS.md";
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using sourcetext::readFile;
+using sourcetext::trimmed;
 
 // The sources are UTF-8; the test compares in CP932, the game's own text
 // (and this file's literals).
@@ -34,25 +33,7 @@ std::string readCp932(const std::string& path) { return text::utf8ToCp932(readFi
 
 std::string utf8(const std::string& cp932) { return text::cp932ToUtf8(cp932.c_str()); }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    const std::size_t b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
 // ---- The sheet ----
-
-std::vector<std::string> cells(const std::string& row) {
-    std::vector<std::string> out;
-    std::size_t at = 1;
-    while (at < row.size()) {
-        const std::size_t bar = row.find('|', at);
-        if (bar == std::string::npos) break;
-        out.push_back(trimmed(row.substr(at, bar - at)));
-        at = bar + 1;
-    }
-    return out;
-}
 
 // The text under a "## " heading, up to the next one.
 std::string section(const std::string& sheet, const std::string& heading) {
@@ -80,7 +61,7 @@ std::vector<std::vector<std::string>> firstTable(const std::string& text) {
             continue;
         }
         if (!row) break;
-        rows.push_back(cells(line));
+        rows.push_back(sourcetext::tableCells(line));
     }
     return rows;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/Text.h"
 #include "story/Dialogue.h"
+#include "tests/sourceText.h"
 
 namespace {
 
@@ -455,29 +456,8 @@ std::vector<std::string> registerFaults(const std::vector<DialogueLine>& lines,
 
 // ---- The voice sheet ----
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    const std::size_t b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// The cells of a table row "| a | b | c |".
-std::vector<std::string> cells(const std::string& row) {
-    std::vector<std::string> out;
-    std::size_t at = 1;
-    while (at < row.size()) {
-        const std::size_t bar = row.find('|', at);
-        if (bar == std::string::npos) break;
-        out.push_back(trimmed(row.substr(at, bar - at)));
-        at = bar + 1;
-    }
-    return out;
-}
+using sourcetext::readFile;
+using sourcetext::trimmed;
 
 // The body rows of the table whose header line starts with `header`.
 std::vector<std::vector<std::string>> tableAfter(const std::string& sheet, const std::string& header) {
@@ -492,7 +472,7 @@ std::vector<std::vector<std::string>> tableAfter(const std::string& sheet, const
             continue;
         }
         if (row.empty() || row[0] != '|') break;
-        rows.push_back(cells(row));
+        rows.push_back(sourcetext::tableCells(row));
     }
     return rows;
 }

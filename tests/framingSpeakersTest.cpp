@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "tools/framing/SceneFraming.h"
 #include "tools/framing/Speakers.h"
+#include "tests/sourceText.h"
 
 using text::cp932ToUtf8;
 
@@ -29,24 +30,12 @@ namespace {
 const std::string kSource = CORVADINE_SOURCE_DIR;
 
 std::vector<std::vector<std::string>> wordsOfLines(const std::string& path) {
-    std::vector<std::vector<std::string>> out;
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::vector<std::string> row;
-        for (std::string w; words >> w;) row.push_back(w);
-        if (!row.empty()) out.push_back(row);
-    }
+    std::vector<std::vector<std::string>> out = sourcetext::wordsOfLines(path);
+    EXPECT_FALSE(out.empty()) << path;
     return out;
 }
 
-std::string joinFrom(const std::vector<std::string>& words, std::size_t first) {
-    std::string s;
-    for (std::size_t i = first; i < words.size(); ++i) s += (i > first ? " " : "") + words[i];
-    return s;
-}
+using sourcetext::joinWords;
 
 // What a sprite cell, or a portrait, shows: its name (UTF-8) and its five
 // colours (hair, skin, top, bottom, accent).
@@ -63,9 +52,9 @@ public:
         const std::string dir = kSource + "/content/pictures/";
         for (const auto& w : wordsOfLines(dir + "characters.txt")) {
             if (w[0] == "cell" && w.size() >= 11)
-                cells_[{std::stoi(w[1]), std::stoi(w[2])}] = {joinFrom(w, 10), w[5] + w[6] + w[7] + w[8] + w[9]};
+                cells_[{std::stoi(w[1]), std::stoi(w[2])}] = {joinWords(w, 10), w[5] + w[6] + w[7] + w[8] + w[9]};
             else if (w[0] != "cell" && w.size() >= 9)
-                rows_[std::stoi(w[0])] = {joinFrom(w, 8), w[3] + w[4] + w[5] + w[6] + w[7]};
+                rows_[std::stoi(w[0])] = {joinWords(w, 8), w[3] + w[4] + w[5] + w[6] + w[7]};
         }
         for (const auto& w : wordsOfLines(dir + "townspeople.txt"))
             if (w.size() >= 8) townspeople_.insert({std::stoi(w[0]), std::stoi(w[1])});

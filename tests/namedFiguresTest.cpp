@@ -26,6 +26,7 @@
 #include "field/FieldMap.h"
 #include "platform/Text.h"
 #include "story/StoryFlags.h"
+#include "tests/sourceText.h"
 #include "tests/story1Fixture.h"
 
 using story1test::StoryField;
@@ -69,23 +70,9 @@ public:
     std::size_t rowCount() const { return rows_.size(); }
 
 private:
-    static std::vector<std::vector<std::string>> lines(const std::string& path) {
-        std::vector<std::vector<std::string>> out;
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream words(line);
-            std::vector<std::string> row;
-            for (std::string w; words >> w;) row.push_back(w);
-            if (!row.empty()) out.push_back(row);
-        }
-        return out;
-    }
+    static std::vector<std::vector<std::string>> lines(const std::string& path) { return sourcetext::wordsOfLines(path); }
     static std::string joinFrom(const std::vector<std::string>& words, std::size_t first) {
-        std::string s;
-        for (std::size_t i = first; i < words.size(); ++i) s += (i > first ? " " : "") + words[i];
-        return utf8ToCp932(s);
+        return utf8ToCp932(sourcetext::joinWords(words, first));
     }
     std::map<int, std::pair<std::string, std::string>> rows_;
     std::map<std::pair<int, int>, std::pair<std::string, std::string>> cells_;
