@@ -206,17 +206,7 @@ std::vector<std::string> spellingFaults(const std::vector<Line>& lines, const st
     return faults;
 }
 
-// The start of each character of CP932 text: a lead byte 0x81-0x9F or
-// 0xE0-0xFC begins a two-byte character.
-std::vector<std::size_t> characterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        i += ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
-    }
-    return starts;
-}
+using sourcetext::characterStarts;
 
 // Whether the character at `at` is a kanji: the two-byte rows from 0x889F
 // on (JIS levels 1 and 2 and the extension rows).

@@ -129,18 +129,7 @@ const std::vector<Exception> kExceptions = {
     {"53.5.2", "ござい", "もろこし hawks the stone to the street: a street seller's patter"},
 };
 
-// The start of each character of CP932 text: a lead byte 0x81-0x9F or
-// 0xE0-0xFC begins a two-byte character, so a search that steps this way
-// never matches across two characters.
-std::vector<std::size_t> characterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        i += ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
-    }
-    return starts;
-}
+using sourcetext::characterStarts;
 
 std::string utf8(const std::string& cp932) { return text::cp932ToUtf8(cp932.c_str()); }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/ShiftJisField.h"
+
 namespace sourcetext {
 
 // The whole file as bytes; empty when it cannot be read.
@@ -56,6 +58,17 @@ inline std::string joinWords(const std::vector<std::string>& words, std::size_t 
     std::string s;
     for (std::size_t i = first; i < words.size(); ++i) s += (i > first ? " " : "") + words[i];
     return s;
+}
+
+// The start of each character of CP932 text, so a search that steps this
+// way never matches across two characters.
+inline std::vector<std::size_t> characterStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        i += sjis::isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    }
+    return starts;
 }
 
 }  // namespace sourcetext
