@@ -1,6 +1,7 @@
 #include "field/FieldEntry.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Scene.h"
 #include "field/EventState.h"
@@ -49,5 +50,12 @@ bool enterFieldOnMap(int map, int row, int col) {
     placePlayerOnArrival(row, col);
     gCameraSnap = 2;
     gScene = 0;
+    // The arrival stands in for any map change asked for before it (a new
+    // game asks for its opening map), which would otherwise be carried out
+    // the next time the field comes back from a menu; the snapshot drawn on
+    // that return shows this map's flags and player.
+    gPendingMapChange.pending = 0;
+    std::memcpy(gPendingMapChange.storyFlags, gStoryFlags, sizeof gPendingMapChange.storyFlags);
+    gPendingMapChange.playerVisible = gPlayerVisible;
     return true;
 }

@@ -286,17 +286,7 @@ int runPlaytest(PlaytestOptions options) {
         tearDownGame(session);
         return 2;
     }
-    if (options.hidePlayer) gPlayerVisible = 0;
-    if (options.startMap >= 0) {
-        // The new game asked for its opening map when the game started; the
-        // arrival replaces that request, which would otherwise be carried
-        // out the next time the field comes back from a menu (a shop, the
-        // save screen). The snapshot drawn on that return shows this map's
-        // flags and player, as after a map change in play.
-        gPendingMapChange.pending = 0;
-        std::memcpy(gPendingMapChange.storyFlags, gStoryFlags, sizeof gPendingMapChange.storyFlags);
-        gPendingMapChange.playerVisible = gPlayerVisible;
-    }
+    if (options.hidePlayer) gPlayerVisible = gPendingMapChange.playerVisible = 0;
     if (options.startEvent >= 0) {
         gFieldEvent = options.startEvent + 1;
         gEventStep = 0;

@@ -58,7 +58,6 @@ struct TowerRealm : StoryField {
     // Holds a direction key, as a player walks, until the field's contact
     // starts an event; false when none starts within the budget.
     bool walkUntilEvent(int code, int budget) {
-        gInBattle = 0;  // on the field: a battle played by an earlier test in this process may have left it set
         for (int n = 0; n < budget && gFieldEvent == 0; ++n) {
             framing.beforeFrame(resources, false);
             press(code);
