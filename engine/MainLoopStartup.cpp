@@ -33,6 +33,8 @@ void step(const StartupOptions& options, const char* name) {
 
 bool startGame(const StartupOptions& options, GameSession& session, int* exitCode) {
     *exitCode = 0;
+    // Before the soundfont's thread starts: it sets an environment variable.
+    window::keepSoftwareRasteriserOnCallingThread();
     // A second start ends silently; the configuration tool's lock refuses.
     if (options.singleInstance) {
         switch (app::claimSingleInstance(".")) {

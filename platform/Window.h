@@ -15,6 +15,15 @@ struct WindowOptions {
     bool hidden = false;       // headless runs (offscreen driver, playtest)
 };
 
+// Mesa's software rasteriser, llvmpipe, is asked to draw on the thread that
+// calls GL (LP_NUM_THREADS=0) unless the person running the game chose a
+// thread count: its own rasteriser threads can be left holding a fence that
+// the calling thread frees (platform/README.md). Hardware drivers ignore it.
+// Call it before the process starts threads of its own (it sets an
+// environment variable); openWindow calls it too, for programs that open the
+// window first.
+void keepSoftwareRasteriserOnCallingThread();
+
 // Opens the window with a 640 x 480 client area (hidden mouse cursor) and
 // makes its OpenGL context current (3.3 core, else compatibility).
 // False when no window or no context can be made. A second call while a

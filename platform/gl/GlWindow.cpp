@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Gfx.h"
 #include "platform/Text.h"
@@ -32,8 +33,15 @@ SDL_GLContext makeContext(SDL_Window* w, bool core) {
 
 }  // namespace
 
+void keepSoftwareRasteriserOnCallingThread() {
+    // Mesa reads it when the first context's screen is made; a value already
+    // set (by the person, or by an earlier call) is kept and nothing is written.
+    setenv("LP_NUM_THREADS", "0", 0);
+}
+
 bool openWindow(const WindowOptions& options) {
     if (gWindow != nullptr) return true;
+    keepSoftwareRasteriserOnCallingThread();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window: no video: %s\n", SDL_GetError());
         return false;
