@@ -2,9 +2,11 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/FontFaces.h"
 
@@ -16,6 +18,8 @@ struct Face {
     int cell = 0;
     bool bold = false, italic = false;
     std::string key;
+    // Per character: whether the face draws it (drawsCharacter).
+    mutable std::unordered_map<std::uint32_t, bool> draws;
     ~Face() {
         if (font != nullptr) TTF_CloseFont(font);
     }
@@ -108,30 +112,106 @@ std::uint32_t nextCodePoint(const std::string& utf8, std::size_t& i) {
     return cp;
 }
 
-bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == 0x3000; }
+// True when a rendered glyph has any coverage.
+bool hasInk(SDL_Surface* s) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    bool ink = false;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && !ink; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::size_t>(y) * argb->pitch);
+        ink = std::any_of(row, row + argb->w, [](std::uint32_t p) { return (p >> 24) != 0; });
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return ink;
+}
 
 }  // namespace
 
-bool hasAllGlyphs(const Face& face, const std::string& utf8) {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::uint32_t cp = nextCodePoint(utf8, i);
-        if (!isSpace(cp) && !TTF_GlyphIsProvided32(face.font, cp)) return false;
-    }
-    return true;
+bool isBlank(std::uint32_t cp) {
+    return cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200B) ||
+           cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
 }
 
-std::vector<Run> splitByCoverage(const Face& face, const std::string& utf8) {
-    std::vector<Run> runs;
+bool drawsCharacter(const Face& face, std::uint32_t cp) {
+    const auto it = face.draws.find(cp);
+    if (it != face.draws.end()) return it->second;
+    // Asking the face whether it has a glyph is not enough: the brush face
+    // has glyphs for some 4,000 characters of Shift-JIS with no outline in
+    // them. The glyph drawn alone, at the face's size, shows it.
+    bool draws = TTF_GlyphIsProvided32(face.font, cp) != 0;
+    if (draws) {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
+        draws = s != nullptr && hasInk(s);
+        if (s != nullptr) SDL_FreeSurface(s);
+    }
+    face.draws.emplace(cp, draws);
+    return draws;
+}
+
+std::vector<Piece> piecesOf(const std::shared_ptr<Face>& face, const std::string& utf8) {
+    std::vector<Piece> pieces;
+    if (face == nullptr) return pieces;
+    std::shared_ptr<Face> fallback;  // opened at the first character the face does not draw
+    bool fallbackTried = false;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const std::size_t start = i;
         const std::uint32_t cp = nextCodePoint(utf8, i);
-        const bool covered = isSpace(cp) || TTF_GlyphIsProvided32(face.font, cp);
-        if (runs.empty() || (runs.back().covered != covered && !isSpace(cp))) runs.push_back(Run{"", covered});
-        runs.back().utf8.append(utf8, start, i - start);
+        const Face* drawer = face.get();
+        if (!isBlank(cp) && !drawsCharacter(*face, cp)) {
+            if (!fallbackTried) {
+                fallback = fallbackFor(*face);
+                fallbackTried = true;
+            }
+            // A character neither draws keeps the face's own (its box for
+            // a missing glyph).
+            if (fallback != nullptr && drawsCharacter(*fallback, cp)) drawer = fallback.get();
+        }
+        const bool sameRun = !pieces.empty() && (isBlank(cp) || pieces.back().face.get() == drawer);
+        if (!sameRun) pieces.push_back(Piece{drawer == face.get() ? face : fallback, "", 0});
+        pieces.back().utf8.append(utf8, start, i - start);
     }
-    return runs;
+    for (Piece& p : pieces) p.width = measure(*p.face, p.utf8);
+    return pieces;
+}
+
+int lineWidth(const std::vector<Piece>& pieces) {
+    int w = 0;
+    for (const Piece& p : pieces) w += p.width;
+    return w;
+}
+
+bitmap::Image renderLine(const std::vector<Piece>& pieces) {
+    if (pieces.size() == 1) return render(*pieces.front().face, pieces.front().utf8);
+    bitmap::Image image;
+    int x = 0;
+    for (const Piece& p : pieces) {
+        const bitmap::Image part = render(*p.face, p.utf8);
+        if (part.width > 0) {
+            const int w = std::max(image.width, x + part.width);
+            const int h = std::max(image.height, part.height);
+            if (w != image.width || h != image.height) {
+                bitmap::Image grown{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0x00FFFFFFu)};
+                for (int y = 0; y < image.height; ++y)
+                    std::copy_n(image.argb.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
+                                grown.argb.begin() + static_cast<std::ptrdiff_t>(y) * w);
+                image = std::move(grown);
+            }
+            // Neighbouring pieces may overlap by an overhang: the stronger
+            // coverage wins.
+            for (int y = 0; y < part.height; ++y)
+                for (int px = 0; px < part.width; ++px) {
+                    std::uint32_t& d = image.argb[static_cast<std::size_t>(y) * image.width + x + px];
+                    const std::uint32_t sa = part.argb[static_cast<std::size_t>(y) * part.width + px] >> 24;
+                    if (sa > (d >> 24)) d = (sa << 24) | 0x00FFFFFFu;
+                }
+        }
+        x += p.width;
+    }
+    return image;
 }
 
 int measure(const Face& face, const std::string& utf8) {

@@ -3,6 +3,7 @@
 // italic synthesised, strings measured and rendered exactly as drawn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,20 +24,35 @@ std::shared_ptr<Face> fallbackFor(const Face& face);
 const std::string& faceKey(const Face& face);
 // The cell height (the GDI height the face was sized for).
 int cellHeight(const Face& face);
-// True when the face has a glyph for every character of the UTF-8 string.
-bool hasAllGlyphs(const Face& face, const std::string& utf8);
+// True for characters drawn blank by nature (spaces, the ideographic space,
+// control characters): any face draws them empty, and they never fall back.
+bool isBlank(std::uint32_t codePoint);
+// True when the face draws the character: it has a glyph for it and the
+// glyph leaves ink. Some faces claim characters they draw nothing for (the
+// brush face's full-width "＝"). Decided once per face and character.
+bool drawsCharacter(const Face& face, std::uint32_t codePoint);
 
-// A piece of a string and whether the face has its glyphs.
-struct Run {
+// A piece of a line, the face that draws it and its width as drawn.
+struct Piece {
+    std::shared_ptr<Face> face;
     std::string utf8;
-    bool covered;
+    int width;
 };
-// The string cut into runs the face covers and runs it lacks (spaces go
-// with the run they are in).
-std::vector<Run> splitByCoverage(const Face& face, const std::string& utf8);
-// The width of the UTF-8 string in pixels, as `render` draws it.
+// The line cut into pieces: runs of the face's own glyphs, and runs of the
+// fallback's for the characters the face does not draw (lacks, or claims
+// and leaves empty) and the fallback does. Blanks go with the run they are
+// in. Every screen measures and draws text through these pieces, so a
+// centred or boxed line is measured with the fallback's advances.
+std::vector<Piece> piecesOf(const std::shared_ptr<Face>& face, const std::string& utf8);
+// The pieces' widths summed: the line's width as renderLine draws it.
+int lineWidth(const std::vector<Piece>& pieces);
+// The pieces side by side, each at the sum of the widths before it, white
+// with coverage in alpha as `render` gives; empty for no ink-bearing piece.
+bitmap::Image renderLine(const std::vector<Piece>& pieces);
+
+// The width of the UTF-8 string in one face, pixels, as `render` draws it.
 int measure(const Face& face, const std::string& utf8);
-// The string as white pixels with coverage in alpha, the cell's top at
+// The string in one face as white pixels with coverage in alpha, the cell's top at
 // row 0; an empty picture for an empty string.
 bitmap::Image render(const Face& face, const std::string& utf8);
 

@@ -23,62 +23,37 @@ constexpr std::uint32_t kButtonFace = 0xFFE1E1E1u;
 constexpr std::uint32_t kButtonPressedFace = 0xFFCCE4F7u;
 constexpr std::uint32_t kButtonBorder = 0xFF0078D7u;  // the default button's blue
 
-struct Faces {
-    std::shared_ptr<fontrender::Face> face;
-    std::shared_ptr<fontrender::Face> fallback;
-};
+using FacePtr = std::shared_ptr<fontrender::Face>;
 
-Faces openFaces() {
-    Faces f;
-    f.face = fontrender::openFace(boxFont());
-    if (f.face) f.fallback = fontrender::fallbackFor(*f.face);
-    return f;
-}
-
-// The runs of a line with the face that draws each: the box's face, and the
-// fallback for characters it lacks, as the game's own text does.
-std::vector<std::pair<fontrender::Face*, std::string>> runsOf(const Faces& faces, const std::string& cp932) {
-    std::vector<std::pair<fontrender::Face*, std::string>> runs;
-    const std::string utf8 = text::cp932ToUtf8(cp932.data(), static_cast<int>(cp932.size()));
-    if (!faces.fallback || fontrender::hasAllGlyphs(*faces.face, utf8)) {
-        runs.emplace_back(faces.face.get(), utf8);
-        return runs;
-    }
-    for (fontrender::Run& run : fontrender::splitByCoverage(*faces.face, utf8))
-        runs.emplace_back(run.covered ? faces.face.get() : faces.fallback.get(), std::move(run.utf8));
-    return runs;
-}
-
-int measureLine(const Faces& faces, const std::string& cp932) {
-    int w = 0;
-    for (const auto& [face, utf8] : runsOf(faces, cp932)) w += fontrender::measure(*face, utf8);
-    return w;
+// The line's width, with the fallback's glyphs where the box's face draws
+// none, as the game's own text does.
+int measureLine(const FacePtr& face, const std::string& cp932) {
+    return fontrender::lineWidth(
+        fontrender::piecesOf(face, text::cp932ToUtf8(cp932.data(), static_cast<int>(cp932.size()))));
 }
 
 // Draws the line's coverage in `colour` over the picture, its cell's top-left at (x, y).
-void drawLine(bitmap::Image& picture, const Faces& faces, const std::string& cp932, int x, int y,
+void drawLine(bitmap::Image& picture, const FacePtr& face, const std::string& cp932, int x, int y,
               std::uint32_t colour) {
-    for (const auto& [face, utf8] : runsOf(faces, cp932)) {
-        const bitmap::Image glyphs = fontrender::render(*face, utf8);
-        for (int gy = 0; gy < glyphs.height; ++gy) {
-            const int py = y + gy;
-            if (py < 0 || py >= picture.height) continue;
-            for (int gx = 0; gx < glyphs.width; ++gx) {
-                const int px = x + gx;
-                if (px < 0 || px >= picture.width) continue;
-                const std::uint32_t a = glyphs.argb[static_cast<std::size_t>(gy) * glyphs.width + gx] >> 24;
-                if (a == 0) continue;
-                std::uint32_t& d = picture.argb[static_cast<std::size_t>(py) * picture.width + px];
-                std::uint32_t out = 0xFF000000u;
-                for (int shift = 0; shift <= 16; shift += 8) {
-                    const std::uint32_t s = (colour >> shift) & 0xFF;
-                    const std::uint32_t b = (d >> shift) & 0xFF;
-                    out |= ((s * a + b * (255 - a) + 127) / 255) << shift;
-                }
-                d = out;
+    const bitmap::Image glyphs = fontrender::renderLine(
+        fontrender::piecesOf(face, text::cp932ToUtf8(cp932.data(), static_cast<int>(cp932.size()))));
+    for (int gy = 0; gy < glyphs.height; ++gy) {
+        const int py = y + gy;
+        if (py < 0 || py >= picture.height) continue;
+        for (int gx = 0; gx < glyphs.width; ++gx) {
+            const int px = x + gx;
+            if (px < 0 || px >= picture.width) continue;
+            const std::uint32_t a = glyphs.argb[static_cast<std::size_t>(gy) * glyphs.width + gx] >> 24;
+            if (a == 0) continue;
+            std::uint32_t& d = picture.argb[static_cast<std::size_t>(py) * picture.width + px];
+            std::uint32_t out = 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const std::uint32_t s = (colour >> shift) & 0xFF;
+                const std::uint32_t b = (d >> shift) & 0xFF;
+                out |= ((s * a + b * (255 - a) + 127) / 255) << shift;
             }
+            d = out;
         }
-        x += fontrender::measure(*face, utf8);
     }
 }
 
@@ -162,11 +137,11 @@ gfx::FontDesc boxFont() { return gfx::FontDesc{16, 0, 400, false, "ＭＳ Ｐゴ
 
 Layout layOut(const std::string& textCp932, int maxTextWidth, int maxTextHeight) {
     Layout layout;
-    const Faces faces = openFaces();
-    if (!faces.face) return layout;
+    const FacePtr face = fontrender::openFace(boxFont());
+    if (!face) return layout;
     layout.fontOpened = true;
-    layout.lineHeight = fontrender::cellHeight(*faces.face) + kLineGap;
-    const auto measure = [&faces](const std::string& cp932) { return measureLine(faces, cp932); };
+    layout.lineHeight = fontrender::cellHeight(*face) + kLineGap;
+    const auto measure = [&face](const std::string& cp932) { return measureLine(face, cp932); };
     const int wrapWidth = std::max(maxTextWidth, 64);
     fontlayout::Layout text;
     std::size_t from = 0;
@@ -219,18 +194,18 @@ bitmap::Image paint(const Layout& layout, bool pressed) {
     picture.width = layout.width;
     picture.height = layout.height;
     picture.argb.assign(static_cast<std::size_t>(layout.width) * layout.height, kBackground);
-    const Faces faces = openFaces();
-    if (!faces.face) return picture;
-    for (const fontlayout::PlacedLine& l : layout.lines) drawLine(picture, faces, l.text, l.x, l.y, kTextColour);
+    const FacePtr face = fontrender::openFace(boxFont());
+    if (!face) return picture;
+    for (const fontlayout::PlacedLine& l : layout.lines) drawLine(picture, face, l.text, l.x, l.y, kTextColour);
 
     // The OK button, the default one: a blue frame that deepens when held.
     const Rect& b = layout.button;
     fill(picture, b, pressed ? kButtonPressedFace : kButtonFace);
     frame(picture, b, pressed ? 2 : 1, kButtonBorder);
     const std::string label = "OK";
-    const int labelWidth = measureLine(faces, label);
-    const int cell = fontrender::cellHeight(*faces.face);
-    drawLine(picture, faces, label, b.x + (b.w - labelWidth) / 2, b.y + (b.h - cell) / 2, kTextColour);
+    const int labelWidth = measureLine(face, label);
+    const int cell = fontrender::cellHeight(*face);
+    drawLine(picture, face, label, b.x + (b.w - labelWidth) / 2, b.y + (b.h - cell) / 2, kTextColour);
     return picture;
 }
 

@@ -1,7 +1,10 @@
 // Every fixed label of the battle, the boat race and the camp menus, laid
 // out with the real font files the way the OpenGL device lays them out:
 // none may come out cut short with "...". A stand-in face wider than the
-// face the screens were drawn for shows up here as a cut label.
+// face the screens were drawn for shows up here as a cut label. And every
+// character of them comes out in ink, in its face or the fallback
+// (tests/drawnCharacters.h): the battle's figures in the condensed face, the
+// race's banners in the script face, the names of the game's data.
 #include "battle/BattleRecords.h"
 #include "battle/BattleServices.h"
 #include "battle/KeyPressGame.h"
@@ -27,6 +30,7 @@
 #include "platform/FontRenderer.h"
 #include "platform/Text.h"
 #include "tests/campFixture.h"
+#include "tests/drawnCharacters.h"
 
 #include <filesystem>
 
@@ -34,15 +38,10 @@ namespace camptest {
 namespace {
 
 // The width of Shift-JIS text as the OpenGL device measures it: the face's
-// own glyphs, and the fallback face's for the characters it lacks.
+// own glyphs, and the fallback face's for the characters it does not draw.
 int measuredWidth(const std::shared_ptr<fontrender::Face>& face, const std::string& cp932) {
-    const std::string utf8 = text::cp932ToUtf8(cp932.c_str(), static_cast<int>(cp932.size()));
-    if (fontrender::hasAllGlyphs(*face, utf8)) return fontrender::measure(*face, utf8);
-    const std::shared_ptr<fontrender::Face> fallback = fontrender::fallbackFor(*face);
-    int width = 0;
-    for (const fontrender::Run& run : fontrender::splitByCoverage(*face, utf8))
-        width += fontrender::measure(run.covered || !fallback ? *face : *fallback, run.utf8);
-    return width;
+    return fontrender::lineWidth(
+        fontrender::piecesOf(face, text::cp932ToUtf8(cp932.c_str(), static_cast<int>(cp932.size()))));
 }
 
 // Each recorded text that the layout cuts, as "face height box: text".
@@ -114,6 +113,7 @@ TEST_F(FixedLabelsFit, TheBattlesLabelsFitTheirBoxes) {
     }
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 TEST_F(FixedLabelsFit, TheRacesLabelsFitTheirBoxes) {
@@ -127,6 +127,7 @@ TEST_F(FixedLabelsFit, TheRacesLabelsFitTheirBoxes) {
     collect(drawRaceGoal);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 TEST_F(FixedLabelsFit, TheCampMenusLabelsFitTheirBoxes) {
@@ -135,6 +136,7 @@ TEST_F(FixedLabelsFit, TheCampMenusLabelsFitTheirBoxes) {
         collect(screen);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 // The screens that show names from the game's data, with the built
@@ -186,6 +188,7 @@ TEST_F(DataLabelsFit, TheVictoryScreenFitsEveryItemAndCardItCanName) {
     }
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 TEST_F(DataLabelsFit, TheBattleItemListAndTheTargetChoosersFitEveryName) {
@@ -226,6 +229,7 @@ TEST_F(DataLabelsFit, TheBattleItemListAndTheTargetChoosersFitEveryName) {
     drawOnce(runAllTargetConfirm);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 TEST_F(DataLabelsFit, TheShopFitsEveryGoodsNameAndFigure) {
@@ -251,6 +255,7 @@ TEST_F(DataLabelsFit, TheShopFitsEveryGoodsNameAndFigure) {
     }
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 TEST_F(DataLabelsFit, TheBankFitsEveryEntryPairAndAmount) {
@@ -271,6 +276,7 @@ TEST_F(DataLabelsFit, TheBankFitsEveryEntryPairAndAmount) {
     }
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(cutTexts(drawn), std::vector<std::string>{});
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn)), std::vector<std::string>{});
 }
 
 }  // namespace

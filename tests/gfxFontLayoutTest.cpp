@@ -111,3 +111,88 @@ TEST(GfxFontFaces, EveryGameFaceMapsToItsStandIn) {
 }
 
 }  // namespace
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/FontRenderer.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::string utf8(const char* cp932) { return text::cp932ToUtf8(cp932); }
+
+// The font file a piece is drawn with, without its folder.
+std::string fileOf(const fontrender::Piece& piece) {
+    const std::string& key = fontrender::faceKey(*piece.face);
+    const std::string file = key.substr(0, key.find('|'));
+    return file.substr(file.rfind('/') + 1);
+}
+
+// A face may lack a glyph, or claim one and draw nothing (the brush face's
+// "＝"): either way the character is drawn, in its place, by the fallback.
+// Blanks are empty by nature and stay with the text around them.
+TEST(GfxFontFallback, CharactersAFaceDoesNotDrawComeFromTheFallbackInTheirPlace) {
+    const std::string brush = "AoyagiKouzanT.ttf", gothic = "ipag.ttf";
+    struct Case {
+        const char* face;
+        const char* text;
+        std::vector<std::pair<std::string, const char*>> pieces;  // file, text
+    };
+    const Case cases[] = {
+        {"HGS行書体", "シェリル＝コンスタンティウス",
+         {{brush, "シェリル"}, {gothic, "＝"}, {brush, "コンスタンティウス"}}},
+        {"HGS行書体", "　シェリル＝ ", {{brush, "　シェリル"}, {gothic, "＝ "}}},
+        {"HGS行書体", "いま　始まる。", {{brush, "いま　始まる。"}}},
+        {"Impact", "Sp 99／ＡＢ", {{"LiberationSansNarrow-Bold.ttf", "Sp 99"}, {gothic, "／ＡＢ"}}},
+        {"ＭＳ Ｐゴシック", "ＡＢＣ＝漢字", {{"ipagp.ttf", "ＡＢＣ＝漢字"}}},
+    };
+    for (const Case& c : cases) {
+        const auto face = fontrender::openFace(gfx::FontDesc{27, 0, 700, false, c.face});
+        ASSERT_NE(face, nullptr) << utf8(c.face);
+        const std::vector<fontrender::Piece> pieces = fontrender::piecesOf(face, utf8(c.text));
+        std::vector<std::pair<std::string, std::string>> got, want;
+        for (const fontrender::Piece& p : pieces) got.emplace_back(fileOf(p), p.utf8);
+        for (const auto& [file, text] : c.pieces) want.emplace_back(file, utf8(text));
+        EXPECT_EQ(got, want) << utf8(c.text);
+        // Each piece is as wide as it draws; the line is the pieces side by side.
+        int width = 0;
+        for (const fontrender::Piece& p : pieces) {
+            EXPECT_EQ(p.width, fontrender::measure(*p.face, p.utf8)) << p.utf8;
+            width += p.width;
+        }
+        EXPECT_EQ(fontrender::lineWidth(pieces), width);
+    }
+}
+
+TEST(GfxFontFallback, TheFallbacksGlyphIsDrawnWhereTheMeasureLeavesItsRoom) {
+    const auto face = fontrender::openFace(gfx::FontDesc{27, 0, 700, false, "HGS行書体"});
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(fontrender::drawsCharacter(*face, 0xFF1D)) << "the brush face's empty \"＝\"";
+    EXPECT_TRUE(fontrender::drawsCharacter(*face, 0x30EB));
+    const std::vector<fontrender::Piece> pieces = fontrender::piecesOf(face, utf8("ル＝コ"));
+    ASSERT_EQ(pieces.size(), 3u);
+    const bitmap::Image line = fontrender::renderLine(pieces);
+    ASSERT_GT(line.width, 0);
+    // Ink in each piece's own columns: "＝" stands between its neighbours.
+    int x = 0;
+    for (const fontrender::Piece& p : pieces) {
+        int ink = 0;
+        for (int y = 0; y < line.height; ++y)
+            for (int px = x; px < x + p.width && px < line.width; ++px)
+                ink += (line.argb[static_cast<std::size_t>(y) * line.width + px] >> 24) > 128 ? 1 : 0;
+        EXPECT_GT(ink, 10) << p.utf8;
+        x += p.width;
+    }
+    EXPECT_EQ(x, fontrender::lineWidth(pieces));
+}
+
+TEST(GfxFontFallback, BlanksAreTheOnlyCharactersDrawnEmptyOnPurpose) {
+    for (const std::uint32_t cp : {0x20u, 0x3000u, 0x09u, 0xA0u, 0x2003u})
+        EXPECT_TRUE(fontrender::isBlank(cp)) << cp;
+    for (const std::uint32_t cp : {0x41u, 0x5Fu, 0xFF1Du, 0x2015u, 0x30FBu, 0x3002u})
+        EXPECT_FALSE(fontrender::isBlank(cp)) << cp;
+}
+
+}  // namespace

@@ -613,6 +613,22 @@ TEST_F(GfxGlText, EllipsisKeepsACutLineInsideItsRectangle) {
     }
 }
 
+// The brush face has a glyph for "＝" with nothing in it: the device draws
+// the fallback's, inside the width it measures for it.
+TEST_F(GfxGlText, ACharacterTheFaceDrawsEmptyIsDrawnByTheFallbackWithinItsMeasure) {
+    const gfx::FontDesc desc{27, 0, 700, false, "HGS行書体"};
+    auto font = device->createFont(desc);
+    ASSERT_NE(font, nullptr);
+    gfx::Rect measured{100, 100, 600, 400};
+    font->drawText("＝", -1, &measured, gfx::kDtCalcRect, 0xFFFFFFFFu);
+    ASSERT_GT(measured.right, 110);
+    drawAndRead(desc, "＝", gfx::Rect{100, 100, 600, 400}, gfx::kDtLeft, 0xFFFFFFFFu);
+    const Ink k = ink(0xFF000000u);
+    EXPECT_GT(k.count, 30);
+    EXPECT_GE(k.left, 100);
+    EXPECT_LE(k.right, measured.right);
+}
+
 TEST_F(GfxGlText, EveryMappedFaceOpensAndDrawsItsText) {
     struct Case { const char* face; const char* text; };
     for (const Case c : {Case{"ＭＳ Ｐゴシック", "ＡＢＣ漢字"}, Case{"MS UI Gothic", "Status"}, Case{"ＭＳ ゴシック", "①Ⅱ～"},

@@ -6,6 +6,7 @@
 #include "engine/Config.h"
 #include "field/EventState.h"
 #include "field/NewsTicker.h"
+#include "tests/drawnCharacters.h"
 #include "tests/shopFixture.h"
 
 namespace {
@@ -71,6 +72,28 @@ TEST_F(NewsTicker, StoryFlagsChooseTheHeadlineSet) {
     EXPECT_STREQ(newsTickerLine(6), "【マルクセングニュース速報　終】");
     EXPECT_STREQ(newsTickerLine(7), "");
     EXPECT_STREQ(newsTickerLine(-1), "");
+}
+
+TEST_F(NewsTicker, EveryCharacterOfEveryHeadlineIsDrawn) {
+    // The flags of the five headline sets, as the case table above gives them.
+    const int setFlags[5][5] = {{0, 0, 0, 0, 0}, {1, 0, 1, 1, 1}, {1, 2, 0, 0, 1}, {1, 1, 0, 1, 0}, {1, 2, 0, 1, 1}};
+    std::vector<testing_gfx::TextDraw> shown;
+    for (const auto& flags : setFlags) {
+        gStoryFlags[9] = flags[0];
+        gStoryFlags[100] = flags[1];
+        gStoryFlags[66] = flags[2];
+        gStoryFlags[77] = flags[3];
+        gStoryFlags[73] = flags[4];
+        for (int slot = 0; slot < kTickerSlotCount; ++slot) {
+            resetNewsTicker();
+            gTickerSlot = slot;
+            frame();  // a line's first frame renders it into the band
+            ASSERT_EQ(rendered(), newsTickerLine(slot)) << slot;
+            shown.insert(shown.end(), drawn_.device.textDraws.begin(), drawn_.device.textDraws.end());
+        }
+    }
+    ASSERT_GE(shown.size(), 20u);
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(shown)), std::vector<std::string>{});
 }
 
 TEST_F(NewsTicker, ALineSlidesInRestsSlidesOutAndTakes358Frames) {

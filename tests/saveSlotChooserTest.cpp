@@ -7,6 +7,8 @@
 #include "engine/TextLayers.h"
 #include "menus/SlotChooser.h"
 #include "saveFixture.h"
+#include "story/MapTable.h"
+#include "tests/drawnCharacters.h"
 #include "tests/drawingRecordingDevice.h"
 
 namespace {
@@ -175,4 +177,26 @@ TEST_F(SlotChooser, AMissingFileClearsTheStonesItShowed) {
     gRedrawRequest[0] = 1;
     runSaveSlotChooser(resources, &device);
     EXPECT_TRUE(drawsOf("icons").empty());
+}
+
+// The panels' rounded face draws every text they can show: the headers'
+// words and figures, "No Data", and each place a save can be made at (every
+// map's name, from the camp menu, and the chapter ends' labels).
+TEST_F(SlotChooser, EveryCharacterOfThePanelsIsDrawn) {
+    std::vector<std::string> places;
+    for (const MapTableRow& row : kMapTable) places.emplace_back(row.placeName);
+    const char* const digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８"};
+    for (const char* d : digits) places.push_back(std::string("エピソード") + d + "　完");
+    fillDistinctPlayState(0);
+    gPartyMembers[1].level = 99;
+    gPlaySeconds = 359999;
+    for (const std::string& place : places) {
+        std::snprintf(gSavePlaceName, kSaveTextSize, "%s", place.c_str());
+        ASSERT_EQ(writeSaveFile(1), 0);
+        gRedrawRequest[0] = 1;
+        runSaveSlotChooser(resources, &device);
+        ASSERT_NE(textDrawn(place), nullptr) << place;
+    }
+    EXPECT_NE(textDrawn("No Data"), nullptr);
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(device.textDraws)), std::vector<std::string>{});
 }

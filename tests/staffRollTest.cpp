@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "field/FieldState.h"
 #include "menus/StaffRoll.h"
 #include "menus/Title.h"
+#include "tests/drawnCharacters.h"
 #include "tests/shopFixture.h"
 
 namespace {
@@ -195,6 +197,23 @@ TEST_F(StaffRoll, FinWaitsFiveSecondsForDecideThenGoesToTheTitle) {
     EXPECT_EQ(gTitleCounter, 350);
     EXPECT_EQ(gRedrawRequest[0], 2);
     EXPECT_EQ(gStaffRoll.running, 0);
+}
+
+// The credits' brush face claims characters it draws nothing for: each of
+// the roll's texts, "Fin" included, must come out whole.
+TEST_F(StaffRoll, EveryCharacterOfTheCreditsIsDrawn) {
+    startStaffRoll(0);
+    for (int n = 0; n < 1200 && !(gStaffRoll.mapShown == kStaffRollEndMap && gStaffRoll.stepMilliseconds > 0); ++n)
+        frame(250, true);
+    frame(250, true);
+    std::set<std::string> texts;
+    for (const testing_gfx::TextDraw& d : drawn_.device.textDraws) texts.insert(d.text);
+    for (const StaffRollStep& step : kStaffRollTimeline)
+        for (const char* line : step.lines)
+            EXPECT_EQ(line[0] == '\0' ? 0u : 1u, texts.count(line)) << line;
+    EXPECT_EQ(texts.count("Fin"), 1u);
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(drawn_.device.textDraws)),
+              std::vector<std::string>{});
 }
 
 TEST_F(StaffRoll, ARollNotStartedStartsOnItsFirstFrame) {

@@ -1,6 +1,7 @@
 // The title logo, the intro crawl, the title menu and the load screen,
 // driven frame by frame with scripted input and a test clock.
 #include <cstring>
+#include <set>
 
 #include "engine/Music.h"
 #include "events/EventMusic.h"
@@ -13,6 +14,7 @@
 #include "menus/Title.h"
 #include "saveFixture.h"
 #include "story/MapScripts.h"
+#include "tests/drawnCharacters.h"
 #include "tests/transitionFixture.h"
 
 namespace {
@@ -268,6 +270,24 @@ TEST_F(Title, TheCrawlEndsByItselfAfter30AndAHalfSeconds) {
     transitiontest::gClockMs = 1500 + 30500;
     frame();
     EXPECT_TRUE(menuShown());
+}
+
+// The crawl's brush face claims characters it draws nothing for (its "＝"
+// among them): the heroine's full name must still come out whole.
+TEST_F(Title, EveryCharacterOfTheCrawlIsDrawn) {
+    gTitleCounter = kTitleLogoFrames;
+    frame();
+    ASSERT_EQ(gScene, 1001);
+    // The last moment of each page, when all its lines stand.
+    for (const std::uint32_t t : {6999u, 14999u, 22999u, 30499u}) {
+        transitiontest::gClockMs = 1500 + t;
+        frame();
+    }
+    std::set<std::string> lines;
+    for (const testing_gfx::TextDraw& d : device.textDraws) lines.insert(d.text);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kIntroCrawlLineCount));
+    EXPECT_EQ(lines.count("シェリル＝コンスタンティウス。"), 1u);
+    EXPECT_EQ(drawncheck::undrawnCharacters(drawncheck::shownTexts(device.textDraws)), std::vector<std::string>{});
 }
 
 TEST_F(Title, MenuCursorWrapsAndShowsTheHighlightedStrip) {

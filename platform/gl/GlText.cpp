@@ -82,50 +82,16 @@ const GlTextCache::Line& GlTextCache::line(const std::shared_ptr<fontrender::Fac
     Line l;
     const std::string utf8 = text::cp932ToUtf8(cp932.data(), static_cast<int>(cp932.size()));
     l.key = fontrender::faceKey(*face) + '\n' + utf8;
-    std::shared_ptr<fontrender::Face> fallback;
-    if (!fontrender::hasAllGlyphs(*face, utf8)) fallback = fontrender::fallbackFor(*face);
-    if (fallback == nullptr) {
-        l.segments.push_back(Segment{face, utf8, 0});
-    } else {
-        // Characters the face lacks are drawn, run by run, with the fallback.
-        for (fontrender::Run& run : fontrender::splitByCoverage(*face, utf8))
-            l.segments.push_back(Segment{run.covered ? face : fallback, std::move(run.utf8), 0});
-    }
-    l.width = 0;
-    for (Segment& seg : l.segments) {
-        seg.width = fontrender::measure(*seg.face, seg.utf8);
-        l.width += seg.width;
-    }
+    l.pieces = fontrender::piecesOf(face, utf8);
+    l.width = fontrender::lineWidth(l.pieces);
     return lines_.emplace(std::move(key), std::move(l)).first->second;
 }
 
 const GlTextCache::Slot* GlTextCache::slot(const Line& l) {
     const auto it = slots_.find(l.key);
     if (it != slots_.end()) return &it->second;
-    // The runs side by side, each where the measure puts it.
-    bitmap::Image image;
-    int x = 0;
-    for (const Segment& seg : l.segments) {
-        const bitmap::Image part = fontrender::render(*seg.face, seg.utf8);
-        if (part.width > 0) {
-            const int w = std::max(image.width, x + part.width);
-            const int h = std::max(image.height, part.height);
-            if (w != image.width || h != image.height) {
-                bitmap::Image grown{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0x00FFFFFFu)};
-                for (int y = 0; y < image.height; ++y)
-                    std::copy_n(image.argb.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
-                                grown.argb.begin() + static_cast<std::ptrdiff_t>(y) * w);
-                image = std::move(grown);
-            }
-            for (int y = 0; y < part.height; ++y)
-                for (int px = 0; px < part.width; ++px) {
-                    std::uint32_t& d = image.argb[static_cast<std::size_t>(y) * image.width + x + px];
-                    const std::uint32_t sa = part.argb[static_cast<std::size_t>(y) * part.width + px] >> 24;
-                    if (sa > (d >> 24)) d = (sa << 24) | 0x00FFFFFFu;
-                }
-        }
-        x += seg.width;
-    }
+    // The pieces side by side, each where the measure puts it.
+    const bitmap::Image image = fontrender::renderLine(l.pieces);
     if (image.width <= 0 || image.height <= 0) return nullptr;
     const int w = std::min(image.width, kAtlasWidth);
     const int h = std::min(image.height, kAtlasHeight);

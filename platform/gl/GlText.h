@@ -38,16 +38,11 @@ private:
     struct Slot {
         int x, y, w, h;
     };
-    // A line in runs: the face's own glyphs, and the fallback's for the
-    // characters the face lacks.
-    struct Segment {
-        std::shared_ptr<fontrender::Face> face;
-        std::string utf8;
-        int width;
-    };
+    // A line in pieces: the face's own glyphs, and the fallback's for the
+    // characters the face does not draw.
     struct Line {
         std::string key;  // the face and the UTF-8 text
-        std::vector<Segment> segments;
+        std::vector<fontrender::Piece> pieces;
         int width;
     };
 

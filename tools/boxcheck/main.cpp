@@ -97,8 +97,8 @@ std::string textFromArgument(const char* arg) {
 
 int channelOf(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
-// Compares each laid-out line with the face's own drawing of it over the
-// box's background. A pixel differs when a channel is off by more than a
+// Compares each laid-out line with the face's own drawing of it (the
+// fallback's glyphs where the face draws none) over the box's background. A pixel differs when a channel is off by more than a
 // quarter; a line matches when under 2 % of its inked pixels differ.
 bool linesMatch(const Capture& capture, const msgbox::Layout& layout) {
     const auto face = fontrender::openFace(msgbox::boxFont());
@@ -110,7 +110,7 @@ bool linesMatch(const Capture& capture, const msgbox::Layout& layout) {
     for (std::size_t n = 0; n < layout.lines.size(); ++n) {
         const fontlayout::PlacedLine& line = layout.lines[n];
         const std::string utf8 = text::cp932ToUtf8(line.text.data(), static_cast<int>(line.text.size()));
-        const bitmap::Image glyphs = fontrender::render(*face, utf8);
+        const bitmap::Image glyphs = fontrender::renderLine(fontrender::piecesOf(face, utf8));
         int inked = 0, differing = 0;
         for (int gy = 0; gy < glyphs.height; ++gy)
             for (int gx = 0; gx < glyphs.width; ++gx) {
