@@ -286,10 +286,11 @@ void noteBattle() {
             ++gRun.battles;
             gRun.groupsFought.push_back(gBattleGroup);
         }
-        say("%s group %d on map %d, hp %d %d %d, levels %d %d %d, sprays %d\n", gRun.symbolBattle ? "symbol" : "battle",
-                    gBattleGroup, gCurrentMap, gPartyMembers[gParty[0]].hp, gPartyMembers[gParty[1]].hp,
-                    gPartyMembers[gParty[2]].hp, gPartyMembers[gParty[0]].level, gPartyMembers[gParty[1]].level,
-                    gPartyMembers[gParty[2]].level, gItemStock[bestSpray()].owned);
+        say("%s group %d on map %d, hp %d %d %d, levels %d %d %d, sprays %d, potions %d\n",
+            gRun.symbolBattle ? "symbol" : "battle", gBattleGroup, gCurrentMap, gPartyMembers[gParty[0]].hp,
+            gPartyMembers[gParty[1]].hp, gPartyMembers[gParty[2]].hp, gPartyMembers[gParty[0]].level,
+            gPartyMembers[gParty[1]].level, gPartyMembers[gParty[2]].level, gItemStock[bestSpray()].owned,
+            potionsOwned());
     }
     if (gRun.battleRunning && gBattleAction.phase == kPhaseEscape) gRun.escaped = true;
     if (gRun.battleRunning && gScene == 100) {
@@ -427,6 +428,11 @@ void noteGoals() {
         case GoalKind::Heal:
             healUnder(goal->level);
             say("heal under %d%%\n", goal->level);
+            nextGoalStarted();
+            return;
+        case GoalKind::Stock:
+            alsoBuy(goal->level, goal->value);
+            say("also bought: up to %d of item %d\n", goal->value, goal->level);
             nextGoalStarted();
             return;
         case GoalKind::Skills:
@@ -704,6 +710,7 @@ bool startAtBossSave(int group, std::string* error) {
     for (int g = 0; g < goalCount(); ++g) {
         const RouteGoal& goal = gRoute.goals[static_cast<size_t>(g)];
         if (goal.kind == GoalKind::Heal) healUnder(goal.level);
+        if (goal.kind == GoalKind::Stock) alsoBuy(goal.level, goal.value);
         if (goal.kind == GoalKind::Skills) pickStrongestSkills(goal.level != 0);
         if (goal.kind != GoalKind::BossSave || goal.level != group) continue;
         gRun.goal = g + 1;

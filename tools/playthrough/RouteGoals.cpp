@@ -1,5 +1,7 @@
 #include "tools/playthrough/RouteGoals.h"
 
+#include "gamedata/GameData.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -160,6 +162,10 @@ bool loadRoute(const std::string& path, int route, Route& out, std::string* erro
         } else if (word == "heal") {
             if (!(line >> a) || a < 10 || a > 90) return fail(error, path, number, "heal wants a share of 10-90 per cent");
             if (mine) out.goals.push_back(RouteGoal{GoalKind::Heal, 0, -1, a, 0, -1, -1, -1, 0, "heal", number});
+        } else if (word == "stock") {
+            if (!(line >> a >> b) || a <= 0 || a >= kItemCount || b < 0 || b > 99)
+                return fail(error, path, number, "stock wants an item and a count of 0-99");
+            if (mine) out.goals.push_back(RouteGoal{GoalKind::Stock, 0, -1, a, 0, -1, -1, -1, b, "stock", number});
         } else if (word == "skills") {
             std::string how;
             line >> how;

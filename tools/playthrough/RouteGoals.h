@@ -23,6 +23,7 @@ enum class GoalKind {
     Chest,   // on `map`, open the chest of `slot` (jumped into from beside it)
     StaffRoll,  // wait through the ending's staff roll until the title follows
     Heal,    // from here on a member under `level` per cent of his most HP is healed in battle
+    Stock,   // from here on the counters are also asked for up to `value` of the item `level`
     Skills,  // from here on the weapon skill picked is the strongest open (`level` 1) or the first (0)
     BossSave,  // save from the camp menu (third slot) before the story battle of group `level`
 };

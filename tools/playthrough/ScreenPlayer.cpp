@@ -36,6 +36,7 @@ struct Want {
     int stock;
 };
 constexpr Want kShoppingList[] = {{153, 4}, {151, 5}, {133, 8}, {131, 9}};
+std::vector<Want> gAlsoBought;  // alsoBuy
 
 
 }  // namespace
@@ -94,6 +95,16 @@ bool memberHurt(int unit) {
 constexpr int kReviveItem = 155;
 constexpr int kReviveAllItem = 156;
 constexpr int kPotions[] = {148, 134, 132, 130};  // one member, best first
+
+}  // namespace
+
+int potionsOwned() {
+    int n = 0;
+    for (int potion : kPotions) n += gItemStock[potion].owned;
+    return n;
+}
+
+namespace {
 
 // What a careful player gives now: a fallen member is revived, a line with
 // more than one member hurt (under half his most HP, or the share the route
@@ -554,6 +565,15 @@ void battleBegins() {
 
 void healUnder(int percent) { gHealShare = percent / 100.0; }
 
+void alsoBuy(int item, int stock) {
+    for (Want& w : gAlsoBought)
+        if (w.item == item) {
+            w.stock = stock;
+            return;
+        }
+    gAlsoBought.push_back(Want{item, stock});
+}
+
 int eventCode(int wanted) {
     // The lift car's floor panel: its cursor (story flag 912) to the wanted
     // floor's place, five places a column, then decide.
@@ -667,12 +687,15 @@ int shopCode(bool gearFirst) {
     // and the money pays for.
     const bool paying = gRegionCurrency >= 0 && gRegionCurrency < kCurrencyCount;
     int row = -1;
-    for (const Want& w : kShoppingList) {
-        if (!paying || gItemStock[w.item].owned >= w.stock || gMoney[gRegionCurrency] < gItems[w.item].price) continue;
+    const auto firstWanted = [&](const Want& w) {
+        if (!paying || gItemStock[w.item].owned >= w.stock || gMoney[gRegionCurrency] < gItems[w.item].price) return;
         for (int r = 0; r < kShopGoodsCount && gShopGoods[r] != 0 && row < 0; ++r)
             if (gShopGoods[r] == w.item) row = r;
-        if (row >= 0) break;
-    }
+    };
+    for (const Want& w : kShoppingList)
+        if (row < 0) firstWanted(w);
+    for (const Want& w : gAlsoBought)
+        if (row < 0) firstWanted(w);
     if (gMenuPage == 1) return row >= 0 && gShopGoods[gMenuListCursor] == gShopGoods[row] ? kInputDecide : kInputCancel;
     if (row < 0) return kInputCancel;
     if (gMenuListCursor != row) return gMenuListCursor < row ? kInputDown : kInputUp;

@@ -5,6 +5,8 @@
 
 // The spray the line is healed with: the strongest one owned, 0 when none.
 int bestSpray();
+// The potions owned that heal one member, of every kind together.
+int potionsOwned();
 
 // A scene on the field: passes each message once typed, picks `wanted` at a
 // choice window (at the lift car's floor panel, the place of the floor,
@@ -16,6 +18,10 @@ void pickStrongestSkills(bool strongest);
 // The share of his most HP (per cent) under which a member is healed in
 // battle: 50 at the start.
 void healUnder(int percent);
+// From now on the counters are also asked for up to `stock` of `item`,
+// after the sprays of the shopping list (a later call for the item replaces
+// its stock).
+void alsoBuy(int item, int stock);
 // From now on the key-press games are played as a person plays them
 // (paced presses, timing off the mark by up to four frames, about one
 // press in six missed), from a draw seeded with `seed`.
