@@ -16,8 +16,14 @@
 #include "field/FieldState.h"
 #include "field/TouchObject.h"
 #include "field/WorldToCell.h"
+#include "gamedata/GameData.h"
 
 FieldEventRunner gFieldEventRunner = runCurrentMapEvent;
+
+std::string stoneMapPainting(int number) {
+    if (number < 2 || number > 15) return "";
+    return resources::stoneMapPath(number, gStoneFlags, kStoneFlagCount);
+}
 
 namespace {
 
@@ -35,6 +41,16 @@ int eventPictureBitmap(int number) {
     if (number >= 0 && number <= 14) return 180 + number;
     if (number == 15) return 196;
     return -1;  // no such picture: nothing shown
+}
+
+void loadEventPicture(GraphicsResources& resources, gfx::Device* device, int number) {
+    const std::string painting = stoneMapPainting(number);
+    if (device != nullptr && !painting.empty()) {
+        resources.pictureTexture.reset();
+        resources.pictureTexture = device->createTextureFromFile(painting, false, gfx::TextureFormat::A8R8G8B8);
+        if (resources.pictureTexture) return;
+    }
+    loadPicture(resources, device, eventPictureBitmap(number));
 }
 
 int stillPictureBitmap(int s) {
@@ -59,7 +75,7 @@ void drawPictureAt(GraphicsResources& resources, gfx::Texture* texture, const gf
 void drawEventPicture(GraphicsResources& resources, gfx::Device* device) {
     if (gPictureLoaded == 0) {
         gPictureLoaded = 1;
-        loadPicture(resources, device, eventPictureBitmap(gEventPictureNumber));
+        loadEventPicture(resources, device, gEventPictureNumber);
     }
     drawPictureAt(resources, resources.pictureTexture.get(), nullptr, 0.0f, 0.0f, 0xFFFFFFFFu);
 }

@@ -4,6 +4,8 @@
 // field behind them.
 #pragma once
 
+#include <string>
+
 #include "platform/Gfx.h"
 
 struct GraphicsResources;
@@ -33,3 +35,11 @@ void completeFieldSceneChange(GraphicsResources& resources, gfx::Device* device)
 // x = row + col*k + 0.5, z = col*k + 0.3535533905, on the cell's floor;
 // the camera target with it.
 void placePlayerOnArrival(int row, int col);
+
+// The stone maps (event pictures 2-15) are each shown at more than one moment
+// of the story, with other stones in the party's hands each time, so every
+// such moment has a painting of its own, named after the stones' states
+// (resources::stoneMapPath over gStoneFlags). This is the painting the field
+// shows for picture `number` now; "" for a picture that is no stone map. When
+// the file cannot be loaded the field shows the picture's own bitmap.
+std::string stoneMapPainting(int number);

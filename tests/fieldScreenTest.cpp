@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "field/TouchObject.h"
 #include "gamedata/GameData.h"
+#include "tests/shopFixture.h"
 
 namespace {
 
@@ -400,3 +403,41 @@ TEST_F(FieldTest, TheSnapshotPassOnlyDraws) {
 }
 
 }  // namespace
+
+// A stone map is shown at more than one moment of the story, with other
+// stones in hand each time: the field shows the painting made for the stones
+// as they stand, and the picture's own bitmap when that cannot be loaded.
+TEST_F(FieldTest, AStoneMapShowsThePaintingForTheStonesHeldElseItsOwnBitmap) {
+    struct Case {
+        const char* name;
+        int picture;
+        std::uint8_t stones[kStoneFlagCount];
+        bool paintingFails;
+        std::vector<std::string> loaded;  // in order
+    };
+    const Case cases[] = {
+        {"a stone map", 9, {1, 1, 1, 1, 1, 2, 0, 0}, false, {"Res/StoneMap_9_11111200.bmp"}},
+        {"its painting missing", 9, {1, 1, 1, 1, 1, 2, 0, 0}, true,
+         {"Res/StoneMap_9_11111200.bmp", "Res/Bitmap_189.bmp"}},
+        {"the last picture", 15, {1, 0, 0, 0, 0, 0, 0, 0}, true, {"Res/StoneMap_15_10000000.bmp", "Res/Bitmap_196.bmp"}},
+        {"the countries' map is no stone map", 1, {1, 0, 0, 0, 0, 0, 0, 0}, false, {"Res/Bitmap_181.bmp"}},
+        {"a state past 9 has no painting", 4, {12, 0, 0, 0, 0, 0, 0, 0}, true,
+         {"Res/StoneMap_4_x0000000.bmp", "Res/Bitmap_184.bmp"}},
+        {"no such picture", 16, {1, 0, 0, 0, 0, 0, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shoptest::Drawn drawn;
+        drawn.resources.cameraTrack = std::make_unique<KeyframeTrack>();
+        std::memcpy(gStoneFlags, c.stones, sizeof gStoneFlags);
+        if (c.paintingFails) drawn.device.failingTexturePath = stoneMapPainting(c.picture);
+        gEventPicture = 1;
+        gEventPictureNumber = c.picture;
+        gPictureLoaded = 0;
+        runField(drawn.resources, &drawn.device);
+        EXPECT_EQ(drawn.device.texturesLoaded, c.loaded);
+        runField(drawn.resources, &drawn.device);
+        EXPECT_EQ(drawn.device.texturesLoaded.size(), c.loaded.size()) << "loaded once while it shows";
+    }
+    gEventPicture = 0;
+}

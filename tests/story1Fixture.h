@@ -107,6 +107,18 @@ struct StoryField : ::testing::Test {
     void SetUp() override {
         ASSERT_NE(getcwd(oldDirectory, sizeof oldDirectory), nullptr);
         ASSERT_EQ(chdir(CORVADINE_GAME_DIR), 0) << "the game folder " << CORVADINE_GAME_DIR;
+        resetWorld();
+        device = gfx::createNullDevice(gfx::DeviceOptions{});
+        resources.cameraTrack = std::make_unique<KeyframeTrack>();
+        resources.quadVertices = device->createVertexBuffer(4);
+        resources.sprite = device->createSprite();
+        resources.layer1Target = device->createRenderTarget(640, 480, gfx::TextureFormat::A8R8G8B8);
+        resources.layer2Target = device->createRenderTarget(640, 480, gfx::TextureFormat::A8R8G8B8);
+    }
+    // Every subsystem as a new game finds it, the dialogue loaded and the
+    // clock at its start: a test that plays scenes one after another starts
+    // each from here.
+    void resetWorld() {
         resetFieldState();
         resetGameDataState();
         resetFieldMap();
@@ -131,12 +143,6 @@ struct StoryField : ::testing::Test {
         gClock = 1000;
         gMillisecondClock = testClock;
         gFieldEventRunner = runCurrentMapEvent;
-        device = gfx::createNullDevice(gfx::DeviceOptions{});
-        resources.cameraTrack = std::make_unique<KeyframeTrack>();
-        resources.quadVertices = device->createVertexBuffer(4);
-        resources.sprite = device->createSprite();
-        resources.layer1Target = device->createRenderTarget(640, 480, gfx::TextureFormat::A8R8G8B8);
-        resources.layer2Target = device->createRenderTarget(640, 480, gfx::TextureFormat::A8R8G8B8);
     }
     void TearDown() override {
         for (const std::string& failure : framing.failures) ADD_FAILURE() << "not in view: " << failure;

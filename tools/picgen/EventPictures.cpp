@@ -1,9 +1,8 @@
 // The full-screen pictures of the story (1024 x 512, visible 640 x 480):
-// the stills, the chapter-title sheet, the world and stone maps, the chart
-// of the six executives and the card-tutorial diagrams.
+// the stills, the chapter-title sheet, the chart of the six executives and
+// the card-tutorial diagrams (the world and stone maps: WorldMaps.cpp).
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "tools/common/Random.h"
@@ -98,177 +97,6 @@ void paintChapterSheet(Image& img) {
     s.bold = true;
     s.colour = pic::rgb(240, 210, 130);
     paintTextCentred(img, 770, 372, u8"～閉ざされた星晶～", s);
-}
-
-// ---- World and stone maps (180-194, 196) ----------------------------------
-
-struct WorldMap {
-    struct Land {
-        double x, y, rx, ry;
-        std::string country;
-    };
-    struct Country {
-        Rgb colour;
-        std::string label;
-    };
-    struct Place {
-        double x, y;
-        std::string name;
-    };
-    struct Stone {
-        int n;
-        double x, y;
-        Rgb colour;
-    };
-    std::vector<Land> lands;
-    std::map<std::string, Country> countries;
-    std::vector<Place> places;
-    std::vector<Stone> stones;
-};
-
-const WorldMap& worldMap() {
-    static const WorldMap m = [] {
-        WorldMap w;
-        for (const auto& f : readLines("worldmap.txt")) {
-            if (f[0] == "land" && f.size() >= 6)
-                w.lands.push_back({std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), f[5]});
-            else if (f[0] == "country" && f.size() >= 4)
-                w.countries[f[1]] = {parseHex(f[2]), f[3]};
-            else if (f[0] == "place" && f.size() >= 4)
-                w.places.push_back({std::stod(f[1]), std::stod(f[2]), f[3]});
-            else if (f[0] == "stone" && f.size() >= 5)
-                w.stones.push_back({std::stoi(f[1]), std::stod(f[2]), std::stod(f[3]), parseHex(f[4])});
-        }
-        return w;
-    }();
-    return m;
-}
-
-// Land strength at a point, and the country that owns it.
-double landAt(double x, double y, std::string* country) {
-    const WorldMap& m = worldMap();
-    double best = 0;
-    for (const auto& l : m.lands) {
-        double dx = (x - l.x) / l.rx, dy = (y - l.y) / l.ry;
-        double v = std::exp(-(dx * dx + dy * dy) * 1.6);
-        if (v > best) {
-            best = v;
-            if (country) *country = l.country;
-        }
-    }
-    // A wobbly coast.
-    best += 0.06 * std::sin(x * 0.09 + std::sin(y * 0.05) * 3) + 0.05 * std::sin(y * 0.11 + x * 0.03);
-    return best;
-}
-
-enum class MapStyle { Plain, Countries, Stones };
-
-void paintWorld(Image& img, MapStyle style, int stonesShown, int route) {
-    const WorldMap& m = worldMap();
-    // Parchment sea and land.
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            std::string country;
-            double v = landAt(x, y, &country);
-            Rgb c;
-            if (v < 0.32) {
-                double depth = std::min(1.0, (0.32 - v) * 3);
-                c = pic::mix(pic::rgb(120, 170, 210), pic::rgb(40, 80, 150), depth);
-                if (v > 0.27) c = pic::mix(c, pic::rgb(200, 230, 240), 0.5);
-            } else {
-                Rgb land = pic::mix(pic::rgb(150, 180, 100), pic::rgb(120, 100, 70), std::min(1.0, (v - 0.32) * 1.5));
-                if (style == MapStyle::Countries) {
-                    auto it = m.countries.find(country);
-                    if (it != m.countries.end()) land = pic::mix(land, it->second.colour, 0.75);
-                }
-                c = land;
-                if (v < 0.35) c = pic::shade(c, 0.75);  // coastline
-            }
-            img.set(x, y, c);
-        }
-    // Paper frame and grid.
-    for (int x = 0; x < 640; x += 64) img.line(x, 0, x, 480, pic::rgb(255, 255, 255), 1, 0.15);
-    for (int y = 0; y < 480; y += 64) img.line(0, y, 640, y, pic::rgb(255, 255, 255), 1, 0.15);
-    img.frameRect(0, 0, 640, 480, pic::rgb(90, 60, 30), 6);
-    img.frameRect(6, 6, 628, 468, pic::rgb(220, 190, 120), 2);
-    // Compass.
-    img.fillPolygon({590, 40, 598, 70, 590, 64, 582, 70}, pic::rgb(200, 40, 40));
-    TextStyle cs;
-    cs.size = 14;
-    cs.bold = true;
-    cs.colour = pic::rgb(60, 40, 20);
-    paintTextCentred(img, 590, 30, u8"N", cs);
-    // Country names.
-    if (style == MapStyle::Countries) {
-        std::map<std::string, std::pair<double, double>> centre;
-        std::map<std::string, double> weight;
-        for (const auto& l : m.lands) {
-            double wgt = l.rx * l.ry;
-            centre[l.country].first += l.x * wgt;
-            centre[l.country].second += l.y * wgt;
-            weight[l.country] += wgt;
-        }
-        TextStyle ts;
-        ts.size = 18;
-        ts.bold = true;
-        ts.colour = pic::rgb(255, 255, 255);
-        ts.outline = 2;
-        ts.outlineColour = pic::rgb(40, 30, 20);
-        for (const auto& [key, c] : m.countries) {
-            if (!weight[key]) continue;
-            paintTextCentred(img, static_cast<int>(centre[key].first / weight[key]),
-                             static_cast<int>(centre[key].second / weight[key]) + 26, U(c.label), ts);
-        }
-    }
-    // Places.
-    TextStyle ps;
-    ps.size = 13;
-    ps.bold = true;
-    ps.colour = pic::rgb(40, 30, 20);
-    ps.outline = 1;
-    ps.outlineColour = pic::rgb(250, 240, 210);
-    for (const auto& p : m.places) {
-        img.fillEllipse(p.x, p.y, 4, 4, pic::rgb(60, 30, 20));
-        img.fillEllipse(p.x, p.y, 2.5, 2.5, pic::rgb(250, 230, 160));
-        paintText(img, static_cast<int>(p.x) + 6, static_cast<int>(p.y) - 16, U(p.name), ps);
-    }
-    if (style != MapStyle::Stones) return;
-    // The way on from 魔空間 in コール: the sea fortress on the tower route,
-    // the ＭＺＢ tower on the Ruleno route.
-    if (route) {
-        const WorldMap::Place* from = nullptr;
-        const WorldMap::Place* to = nullptr;
-        for (const auto& p : m.places) {
-            if (p.name == utf8(u8"コールルピック")) from = &p;
-            if ((route == 1 && p.name == utf8(u8"海上基地フィンダクション")) || (route == 2 && p.name == utf8(u8"セントラルトルム"))) to = &p;
-        }
-        if (from && to)
-            for (double t = 0; t < 1; t += 0.04)
-                img.fillEllipse(from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t - std::sin(t * M_PI) * 30, 2.5, 2.5,
-                                pic::rgb(220, 40, 40));
-        TextStyle rs;
-        rs.size = 20;
-        rs.bold = true;
-        rs.colour = pic::rgb(220, 40, 40);
-        rs.outline = 2;
-        rs.outlineColour = pic::rgb(255, 250, 230);
-        paintText(img, 24, 52, route == 1 ? u8"ルート１" : u8"ルート２", rs);  // clear of the message window
-    }
-    // The stones: the first ones found shine, the rest are faint.
-    for (const auto& s : m.stones) {
-        bool lit = s.n <= stonesShown;
-        double r = lit ? 9 : 6;
-        if (lit) img.fillEllipse(s.x, s.y, 18, 18, s.colour, 0.35);
-        img.fillPolygon({s.x, s.y - r * 1.5, s.x + r, s.y, s.x, s.y + r * 1.5, s.x - r, s.y}, lit ? s.colour : pic::rgb(120, 120, 120));
-        img.fillPolygon({s.x, s.y - r * 1.5, s.x + r, s.y, s.x, s.y}, pic::rgb(255, 255, 255), lit ? 0.5 : 0.2);
-    }
-    TextStyle ts;
-    ts.size = 22;
-    ts.bold = true;
-    ts.colour = pic::rgb(255, 250, 220);
-    ts.outline = 2;
-    ts.outlineColour = pic::rgb(60, 30, 20);
-    paintText(img, 24, 18, u8"魔硝石の在りか", ts);
 }
 
 // ---- The chart of the six executives (197) --------------------------------
@@ -424,20 +252,6 @@ void addEventPictures(Jobs& jobs) {
     for (int n = 0; n < 12; ++n)
         jobs.push_back({stills[n], 1024, 512, false, [n](Image& img) { paintScene(img, "still " + std::to_string(n)); }, ""});
     jobs.push_back({179, 1024, 512, false, paintChapterSheet, ""});
-    // Event pictures 0-15: 0 the world, 1 the countries, the rest maps of the
-    // stones as the story finds them (11 and 14 with the two routes).
-    const int stonesByPicture[16] = {0, 0, 0, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 6, 6, 8};
-    for (int n = 0; n < 16; ++n) {
-        const int id = n < 15 ? 180 + n : 196;
-        MapStyle style = n == 0 ? MapStyle::Plain : (n == 1 ? MapStyle::Countries : MapStyle::Stones);
-        int route = n == 11 ? 1 : (n == 14 ? 2 : 0);
-        int stones = stonesByPicture[n];
-        jobs.push_back({id, 1024, 512, false, [style, stones, route](Image& img) {
-                            paintWorld(img, style, stones, route);
-                            extendEdges(img, 640, 480);
-                        },
-                        ""});
-    }
     jobs.push_back({197, 1024, 512, false, [](Image& img) {
                         paintExecutiveChart(img);
                         extendEdges(img, 640, 480);

@@ -286,9 +286,7 @@ void paintGem(Image& img, int x0, Rgb c, bool dim) {
 // 156: sixteen icons of 32 x 32. 1-8 the eight stones, 9 and 10 markers (10
 // is also the message's waiting mark), 11 a stone not yet awakened.
 void paintIconStrip(Image& img) {
-    const Rgb stones[8] = {pic::rgb(240, 80, 70),  pic::rgb(70, 150, 255), pic::rgb(90, 220, 110), pic::rgb(200, 150, 80),
-                           pic::rgb(255, 230, 70), pic::rgb(190, 90, 255), pic::rgb(255, 250, 220), pic::rgb(120, 70, 170)};
-    for (int k = 0; k < 8; ++k) paintGem(img, 32 * (k + 1), stones[k], false);
+    for (int k = 1; k <= 8; ++k) paintGem(img, 32 * k, stoneColour(k), false);
     // 9: a star marker.
     {
         std::vector<double> star;

@@ -33,7 +33,12 @@ void addPortraitSheets(Jobs& jobs);      // 347-354
 void addFaceIcons(Jobs& jobs);           // 241
 void addCardPictures(Jobs& jobs);        // 159-164
 void addBattleBackdrops(Jobs& jobs);     // 222-240
-void addEventPictures(Jobs& jobs);       // 165-221 stills, maps, chapter tiles, tutorials
+void addEventPictures(Jobs& jobs);       // 165-179, 197-221 stills, chapter tiles, tutorials
+void addWorldMaps(Jobs& jobs);           // 180-194 196 the world and stone maps, and the stone maps' paintings
 void addEffectSheet(Jobs& jobs);         // 260
+
+// The colour of magical stone `stone` (1-8), as worldmap.txt gives it: the
+// stone maps light it, the stone icons wear it.
+pic::Rgb stoneColour(int stone);
 
 }  // namespace picgen

@@ -12,6 +12,15 @@ set(PICTURE_OUTPUTS "${CORVADINE_GAME_DIR}/Res/Icon_389.bmp")
 foreach(id ${PICTURE_IDS})
   list(APPEND PICTURE_OUTPUTS "${CORVADINE_GAME_DIR}/Res/Bitmap_${id}.bmp")
 endforeach()
+# The stone maps' paintings, one per "stonemap PICTURE STATES" line.
+set(WORLD_MAP "${CMAKE_SOURCE_DIR}/content/pictures/worldmap.txt")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${WORLD_MAP}")
+file(STRINGS "${WORLD_MAP}" STONE_MAP_LINES REGEX "^stonemap ")
+foreach(line ${STONE_MAP_LINES})
+  if(line MATCHES "^stonemap ([0-9]+) ([0-9]+)")
+    list(APPEND PICTURE_OUTPUTS "${CORVADINE_GAME_DIR}/Res/StoneMap_${CMAKE_MATCH_1}_${CMAKE_MATCH_2}.bmp")
+  endif()
+endforeach()
 set(PICTURE_FONT "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")
 add_custom_command(
   OUTPUT ${PICTURE_OUTPUTS}

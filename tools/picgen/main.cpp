@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     picgen::addCardPictures(jobs);
     picgen::addBattleBackdrops(jobs);
     picgen::addEventPictures(jobs);
+    picgen::addWorldMaps(jobs);
     picgen::addEffectSheet(jobs);
 
     std::set<std::string> seen;
