@@ -10,13 +10,18 @@
 #include "menus/CampScreenParts.h"
 #include "menus/CampState.h"
 #include "menus/EquipScreen.h"
+#include "menus/ItemScreen.h"
 #include "menus/MagicScreen.h"
 #include "menus/MenuState.h"
 
 namespace {
 
+constexpr int kCampItemRow = 0;
 constexpr int kCampEquipRow = 2;
 constexpr int kCampMagicRow = 4;
+// The ethers that give back one member's SP, the small ones first so the
+// big ones are kept for the battles.
+constexpr int kEthers[] = {136, 137, 149, 138, 152, 139};
 
 bool caster(int unit) { return gUnitBases[unit].stats[kStatMagic] > gUnitBases[unit].stats[kStatAttack]; }
 
@@ -124,11 +129,57 @@ bool nextCampHeal(int* casterSlot, int* position, int* targetSlot) {
     return bestSp >= 0;
 }
 
+bool nextCampEther(int* item, int* targetSlot) {
+    for (int s = 0; s < 3; ++s) {
+        const int unit = gParty[s];
+        if (unit <= 0 || unit >= kUnitCount || gPartyMembers[unit].hp <= 0) continue;
+        const int most = computeUnitStat(unit, kStatMaxSp);
+        if (most <= 0 || gPartyMembers[unit].sp * 2 >= most) continue;
+        for (int ether : kEthers)
+            if (gItemStock[ether].owned > 0) {
+                *item = ether;
+                *targetSlot = s;
+                return true;
+            }
+    }
+    return false;
+}
+
+namespace {
+
+// The camp menu's keys for the next ether: the item screen opened, the
+// ether picked from its list (owned items only, 130-199 then 1-129), the
+// member chosen.
+int campEtherCode() {
+    int item = 0, target = 0;
+    const bool drink = nextCampEther(&item, &target);
+    if (gScene == kSceneCampMenu) {
+        if (!drink) return kInputCancel;
+        if (gCampMenuCursor != kCampItemRow) return gCampMenuCursor < kCampItemRow ? kInputDown : kInputUp;
+        return kInputDecide;
+    }
+    if (gScene != 201 || !drink) return kInputCancel;
+    if (gMenuPage == 1) {
+        if (gMenuSelectedItem != item) return kInputCancel;
+        return gMenuTargetCursor != target ? kInputDown : kInputDecide;
+    }
+    int place = 0;
+    for (int position = 0; itemListAt(position) != 0 && itemListAt(position) != item; ++position) ++place;
+    const int at = 3 * gMenuTopCursor + gMenuListCursor;
+    if (place == at) return kInputDecide;
+    if (place >= at + 3) return kInputDown;
+    if (place <= at - 3) return kInputUp;
+    return place > at ? kInputRight : kInputLeft;
+}
+
+}  // namespace
+
 int campHealCode() {
     int caster = 0, position = 0, target = 0;
     const bool heal = nextCampHeal(&caster, &position, &target);
+    // The heals first (they spend SP), then the ethers.
+    if (gScene == 201 || (gScene == kSceneCampMenu && !heal)) return campEtherCode();
     if (gScene == kSceneCampMenu) {
-        if (!heal) return kInputCancel;
         if (gCampMenuCursor != kCampMagicRow) return gCampMenuCursor < kCampMagicRow ? kInputDown : kInputUp;
         return kInputDecide;
     }

@@ -12,9 +12,13 @@ bool nextGearChange(int* partySlot, int* equipSlot, int* item);
 // HP (under 90 %): the caster's party slot, the position in the magic list
 // and the member healed. False when no one is hurt or no one can cast it.
 bool nextCampHeal(int* casterSlot, int* position, int* targetSlot);
+// An ether for a member whose SP the heals left under half its most: the
+// ether and the member's party slot. False when none is low or none owned.
+bool nextCampEther(int* item, int* targetSlot);
 // The camp menu's keys for the next change (the equipment screen opened,
 // the member and slot chosen, the item picked), then for a stone no one
-// wears, then for the heals; cancel once there is nothing left to do.
+// wears, then for the heals, then for the ethers; cancel once there is
+// nothing left to do.
 int equipCode();
 // The row of the counter's goods that is the best upgrade the money pays
 // for and no one has yet, -1 none.

@@ -37,6 +37,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/PartyStats.h"
 #include "menus/StaffRoll.h"
+#include "menus/StoneScreen.h"
 #include "menus/Title.h"
 #include "minigames/BoatRaceState.h"
 #include "minigames/CardDuelState.h"
@@ -209,7 +210,8 @@ int fieldCode() {
         case GoalKind::Inn:
         case GoalKind::Ask:
         case GoalKind::Duel: code = walkTowardsSlot(goal->slot, &lost); break;
-        case GoalKind::Equip: return kInputCancel;  // the camp menu
+        case GoalKind::Equip:
+        case GoalKind::Wear: return kInputCancel;  // the camp menu
         case GoalKind::Pull:
             if (gRun.settleFrames > 0) return 0;
             code = walkTowardsSlotFrom(goal->slot, goal->row, goal->col, &lost);
@@ -522,12 +524,22 @@ void noteGoals() {
         case GoalKind::Equip: {
             int partySlot = 0, equipSlot = 0, item = 0;
             if (free && gCurrentMap == goal->map && !nextGearChange(&partySlot, &equipSlot, &item) && !stoneToWear() &&
-                !nextCampHeal(&partySlot, &equipSlot, &item)) {
+                !nextCampHeal(&partySlot, &equipSlot, &item) && !nextCampEther(&item, &partySlot)) {
                 say("equipped %s\n", goal->what.c_str());
                 nextGoalStarted();
             }
             return;
         }
+        case GoalKind::Wear:
+            if (free && gCurrentMap == goal->map && gPartyMembers[goal->value].stones[goal->slot] == goal->level) {
+                say("wore %s\n", goal->what.c_str());
+                nextGoalStarted();
+            } else if (free && gCurrentMap == goal->map && !stoneOffered(goal->level)) {
+                std::fprintf(stderr, "playthrough: stone %d is worn already (%s, goals line %d)\n", goal->level,
+                             goal->what.c_str(), goal->line);
+                gRun.failed = true;
+            }
+            return;
         case GoalKind::Outfit:
             if (gCurrentMap == goal->map && gFieldEvent == goal->slot + 1) gRun.outfitting = true;
             break;
@@ -597,6 +609,8 @@ int chooseCode() {
         case 301: return bankCode(kLoanWanted);
         case 200: case 201: case 202: case 203: case 204: case 205: case 206: case 207: case 209: case 210:
             if (currentGoal() != nullptr && currentGoal()->kind == GoalKind::Equip) return equipCode();
+            if (currentGoal() != nullptr && currentGoal()->kind == GoalKind::Wear)
+                return wearCode(currentGoal()->value, currentGoal()->slot, currentGoal()->level);
             if (bossSaving()) return campCode(gRun.reloadPhase == 0 ? kBossSaveSlot : -1);
             return campCode(reloading() && gRun.reloadPhase == 0 ? kReloadSlot : -1);
         case 400: return duelCode();

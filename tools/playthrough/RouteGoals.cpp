@@ -98,6 +98,17 @@ bool loadRoute(const std::string& path, int route, Route& out, std::string* erro
             if (mine) out.goals.push_back(RouteGoal{GoalKind::Cell, a, -1, 0, 0, row, col, -1, 0, what, number});
             continue;
         }
+        if (word == "wear") {
+            int unit = 0, slot = 0, stone = 0;
+            if (!(line >> a >> unit >> slot >> stone) || a < 0 || a >= 130 || unit < 1 || unit >= kUnitCount || slot < 0 ||
+                slot > 1 || stone < 1 || stone > kStoneFlagCount)
+                return fail(error, path, number, "wear wants a map, a unit, a stone slot (0 or 1) and a stone (1-8)");
+            std::string what;
+            std::getline(line >> std::ws, what);
+            if (what.empty()) return fail(error, path, number, "wear wants a description");
+            if (mine) out.goals.push_back(RouteGoal{GoalKind::Wear, a, slot, stone, 0, -1, -1, -1, unit, what, number});
+            continue;
+        }
         if (word == "equip") {
             if (!(line >> a) || a < 0 || a >= 130) return fail(error, path, number, "equip wants a map number");
             std::string what;

@@ -20,6 +20,7 @@ enum class GoalKind {
     Duel,    // walk on `map` into the card player's `slot` and take up the duel
     Outfit,  // walk on `map` into the counter's `slot` and buy the gear upgrades first
     Equip,   // on `map`, put on the best gear owned from the camp menu
+    Wear,    // on `map`, from the camp menu put stone `level` in slot `slot` of unit `value`
     Chest,   // on `map`, open the chest of `slot` (jumped into from beside it)
     StaffRoll,  // wait through the ending's staff roll until the title follows
     Heal,    // from here on a member under `level` per cent of his most HP is healed in battle

@@ -106,11 +106,16 @@ int potionsOwned() {
 
 namespace {
 
-// What a careful player gives now: a fallen member is revived, a line with
-// more than one member hurt (under half his most HP, or the share the route
-// asks for) is sprayed, one hurt member gets the best potion owned (or the
-// spray). Nothing when all is well.
+// What a careful player gives now: a fallen member is revived (two at once
+// with the feather), a line with more than one member hurt (under half his
+// most HP, or the share the route asks for) is sprayed, one hurt member gets
+// the best potion owned (or the spray). Nothing when all is well.
 Heal chooseHeal() {
+    int fallen = 0;
+    for (int s = 0; s < 3; ++s)
+        if (gParty[s] != 0 && gPartyMembers[gParty[s]].hp <= 0) ++fallen;
+    // Two down at once: the feather raises them both.
+    if (fallen > 1 && gItemStock[kReviveAllItem].owned > 0) return Heal{kReviveAllItem, -1};
     int hurt = 0, worst = -1;
     double worstShare = 1.0;
     for (int s = 0; s < 3; ++s) {
@@ -748,6 +753,26 @@ int campCode(int saveSlot) {
         return kInputRight;
     }
     return kInputCancel;
+}
+
+int wearCode(int unit, int slot, int stone) {
+    const bool done = gPartyMembers[unit].stones[slot] == stone;
+    if (gScene == kSceneCampMenu) {
+        if (done || !stoneOffered(stone)) return kInputCancel;
+        if (gCampMenuCursor != kCampStoneRow) return gCampMenuCursor < kCampStoneRow ? kInputDown : kInputUp;
+        return kInputDecide;
+    }
+    if (gScene != 203 || done) return kInputCancel;
+    if (gSubScreenPage == 0) {
+        if (partyUnit(gSubScreenCursor) != unit) return kInputRight;
+        if (gSubScreenSlot != slot) return kInputDown;
+        return kInputDecide;
+    }
+    // The list: the stones no one wears, by id.
+    int row = 0;
+    for (int s = 1; s < stone; ++s) row += stoneOffered(s) ? 1 : 0;
+    if (gSubScreenListCursor == row) return gSubScreenListItem == stone ? kInputDecide : kInputCancel;
+    return gSubScreenListCursor < row ? kInputDown : kInputUp;
 }
 
 int titleCode(int loadSlot) {

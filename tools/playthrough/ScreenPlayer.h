@@ -45,6 +45,10 @@ int lineLevel();
 // equipped into a free stone slot of the line; with `saveSlot` 0-3 the game
 // is saved there; then the menu is closed.
 int campCode(int saveSlot);
+// The camp menu's keys that put `stone` in stone slot `slot` of `unit` from
+// the stone screen (the stone must be one no member of the line wears);
+// cancel once it is there.
+int wearCode(int unit, int slot, int stone);
 // Whether a magical stone no one wears could go into a free stone slot.
 bool stoneToWear();
 // A save or load screen: the chooser's cursor to `slot`, then decide.
