@@ -8,8 +8,10 @@ set -euo pipefail
 bin="$1"
 game="$2"
 work="$(mktemp -d)"
+# The program being watched runs under a command substitution's subshell:
+# its pid is kept in a file so an interrupted check still ends it.
 cleanup() {
-  pkill -P $$ 2>/dev/null || true
+  [ -f "$work/watched.pid" ] && kill "$(cat "$work/watched.pid")" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,6 +31,7 @@ driverLoaded() { grep -q 'swrast_dri\|libgallium' /proc/"$1"/maps 2>/dev/null; }
 watch() {
   "$@" >run.log 2>&1 &
   local child=$! most=0 n
+  echo "$child" >watched.pid
   for _ in $(seq 1 300); do
     driverLoaded "$child" && break
     kill -0 "$child" 2>/dev/null || { cat run.log >&2; echo "$* ended before drawing" >&2; exit 1; }
